@@ -6,7 +6,7 @@
 namespace win {
 
 enum class Buttons { Ok, YesNo };
-enum class Icon { None, Exclamation };
+enum class Icon { None, Exclamation, Information };
 enum class Reply { Ok, Yes, No };
 
 struct Message {
