@@ -59,7 +59,8 @@ void NameIndex::ForgetChangedDirectories() {
             const std::string name = event.len > 0 ? next + sizeof event : "";
             if (!name.empty() && name == formats::ToUpper(name)) continue;
             const bool eventsLost = (event.mask & IN_Q_OVERFLOW) != 0;
-            std::erase_if(watched_, [&](const auto& entry) { return eventsLost || entry.second.watch == event.wd; });
+            const int watch = event.wd;
+            std::erase_if(watched_, [&](const auto& entry) { return eventsLost || entry.second.watch == watch; });
         }
     }
 }
