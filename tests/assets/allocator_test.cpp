@@ -73,7 +73,7 @@ TEST_F(SubHeap, ABadFreeIsShownAndChangesNothing) {
     char* freed = LOCALMEMALLOC(10);
     char* live = LOCALMEMALLOC(63986);
     std::memset(live, 'x', 63986);
-    std::memcpy(freed, "text", 4);
+    std::memcpy(freed, "text", 5);
     LOCALMEMFREE(freed);
 
     for (char* pointer : {freed, live + 6, live + 63985, freed - 2}) LOCALMEMFREE(pointer);

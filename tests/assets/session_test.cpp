@@ -40,10 +40,11 @@ TEST_F(Session, CountsItsUsage) {
 TEST_F(Session, OneBeyondTheLimitIsNotEntered) {
     const auto findsItsSession = [] {
         bool found = false;
-        win::Task([&] {
+        const win::Task task([&] {
             const Skein session;
             found = GETCURRENTSKEIN() == &session;
         });
+        win::Yield();
         return found;
     };
     const auto sessions = std::make_unique<Skein[]>(8186);

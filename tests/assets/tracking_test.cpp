@@ -110,7 +110,8 @@ private:
 
 TEST_F(LeakReport, SumsUpEachClassOfTheRunningTask) {
     const uint16_t page = ASSETCLASSREGISTER("Page");
-    win::Task([&] { Leak(1000, page); });
+    const win::Task other([&] { Leak(1000, page); });
+    win::Yield();
     Leak(5, page + 1);
     delete new Skein;
     EXPECT_THAT(TakeBoxes(), IsEmpty());

@@ -58,7 +58,8 @@ TEST(CatchThrow, AThrowUnwindsToTheCatchOfItsBuffer) {
     };
     const auto work = [&] {
         EXPECT_TRUE(IsCatching(outer));
-        Task([&] { EXPECT_FALSE(IsCatching(outer)); });
+        const Task other([&] { EXPECT_FALSE(IsCatching(outer)); });
+        Yield();
         ADD_FAILURE() << "the inner Catch took " << Catch(inner, throwPastInner);
     };
 
