@@ -92,7 +92,8 @@ private:
 
 formats::Bytes MakeFont(FT_Library library, const std::filesystem::path& typefaces, const Font& font) {
     Typeface letters(library, typefaces / font.typeface, font.pitch, font.height);
-    Typeface drawings(library, typefaces / kUpright, font.width(), font.height);
+    // A row too high, so that rounding leaves no gap above the next line.
+    Typeface drawings(library, typefaces / kUpright, font.width(), font.height + 1);
 
     const formats::FontHeader header{.firstCharacter = kFirstCode,
                                      .lastCharacter = kLastCode,
