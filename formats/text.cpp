@@ -21,6 +21,14 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kSpace) + 1 - first);
 }
 
+uint32_t TakeDecimal(std::string_view& text) {
+    uint64_t value = 0;
+    for (; !text.empty() && IsDigit(text.front()); text.remove_prefix(1)) {
+        value = std::min<uint64_t>(value * 10 + (text.front() - '0'), UINT32_MAX);
+    }
+    return static_cast<uint32_t>(value);
+}
+
 std::string Hex(uint32_t value, int digits) {
     std::string text;
     for (int digit = digits - 1; digit >= 0; --digit) text += "0123456789ABCDEF"[value >> 4 * digit & 0xF];

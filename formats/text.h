@@ -8,7 +8,8 @@
 namespace formats {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr bool IsLowerCase(char c) { return c >= 'a' && c <= 'z'; }
+constexpr char ToUpper(char c) { return IsLowerCase(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 constexpr char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string ToUpper(std::string_view text);
@@ -16,6 +17,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 /// `text` without the blanks, tabs and line ends around it.
 std::string_view Trim(std::string_view text);
+
+/// Takes the leading digits off `text` and gives their value: 0 without any, and the largest there is on overflow.
+uint32_t TakeDecimal(std::string_view& text);
 
 /// The low `digits` hexadecimal digits of `value`, in upper case.
 std::string Hex(uint32_t value, int digits);

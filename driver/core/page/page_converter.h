@@ -42,6 +42,7 @@ public:
     WorkFile& workFile() { return file_; }
 
 private:
+    void Continue(Status status, StateHandler next, StateHandler fail);
     Status BeginPage();
     Status EndPage();
     Status ConvertText(ByteView text);
@@ -60,7 +61,6 @@ private:
     bool headerPending_ = false;
     uint16_t pagesWritten_ = 0;
     uint32_t pageScanLines_ = 0;
-    uint16_t textLinesPerPage_ = 0;
     TextLine textLine_;
     PcxUnpacker pcx_;
     bool dropToggle_ = false;

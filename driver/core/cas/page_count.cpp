@@ -1,0 +1,114 @@
+#include "driver/core/cas/page_count.h"
+
+#include "driver/core/page/data_files.h"
+
+namespace driver::cas {
+namespace {
+
+constexpr uint16_t kScanlinesPerTextLine = 33;
+constexpr uint16_t kLinesPerName = 3;
+constexpr uint16_t kLinesForRules = 4;
+
+// The page header takes a line.
+uint16_t LinesOnNewPage(const Driver& driver) { return driver.config.flags.noHeader ? 0 : 1; }
+
+Status CountTextPages(const Driver& driver, dos::File& file, FileTransferRecord& record) {
+    const uint16_t linesPerPage = record.textSize == TextSize::Columns132 ? kLinesPerPage132 : kLinesPerPage80;
+    uint16_t lines = LinesOnNewPage(driver);
+    if (!file.Seek(0)) return CasErrorCode::BadRequest;
+    for (Block buffer;;) {
+        const std::optional<ByteSpan> block = file.ReadSome(buffer);
+        if (!block) return CasErrorCode::BadRequest;
+        if (block->empty()) break;
+        for (const uint8_t byte : *block) {
+            if (byte == '\f' || (byte == '\n' && ++lines >= linesPerPage)) {
+                ++record.pageCount;
+                lines = LinesOnNewPage(driver);
+            }
+        }
+    }
+    if (lines != 0) ++record.pageCount;
+    return Status::Ok;
+}
+
+Status CountDcxPages(Driver& driver, dos::File& file, FileTransferRecord& record) {
+    std::vector<uint32_t> table;
+    const Status status = ReadDcxTable(driver.dos, file, table);
+    record.pageCount = static_cast<uint16_t>(table.size());
+    return status;
+}
+
+Status CountTiffPages(Driver& driver, dos::File& file, uint32_t firstDirectory, FileTransferRecord& record) {
+    if (!driver.profile.tiff) return CasErrorCode::BadRequest;
+    std::set<uint32_t> seen;
+    TiffDirectory page{.next = firstDirectory};
+    do {
+        if (IsError(ReadTiffDirectory(driver.dos, file, page.next, seen, page))) return CasErrorCode::BadDataFile;
+        ++record.pageCount;
+    } while (page.next != 0);
+    return Status::Ok;
+}
+
+// The record keeps the type that the application gave it.
+Status CountPages(Driver& driver, dos::File& file, FileTransferRecord& record) {
+    Block firstBlock{};
+    if (file.ReadSome(firstBlock).value_or(ByteSpan{}).empty()) return CasErrorCode::BadRequest;
+    FileType type = record.fileType;
+    if (const Status status = DetectFileType(firstBlock, type); IsError(status)) return status;
+
+    record.pageCount = 0;
+    switch (type) {
+        case FileType::Text: return CountTextPages(driver, file, record);
+        case FileType::Dcx: return CountDcxPages(driver, file, record);
+        case FileType::Tiff: return CountTiffPages(driver, file, FirstTiffDirectory(firstBlock), record);
+        case FileType::Pcx: record.pageCount = 1;
+    }
+    return Status::Ok;
+}
+
+}  // namespace
+
+Status CountCoverHead(Driver& driver, ControlHeader& header) {
+    header.coverLines = LinesOnNewPage(driver);
+    if (header.coverFlag == CoverFlag::None) return Status::Ok;
+    ++header.totalPages;
+
+    if (dos::File logo =
+            header.logoPath.empty() ? dos::File() : dos::File::Open(driver.dos.files, header.logoPath.view())) {
+        PcxHeader picture;
+        if (!logo.Read(picture)) return DosErrorCode(driver.dos);
+        const auto height = static_cast<uint16_t>(picture.ymax - picture.ymin + 1);
+        header.coverLines += (height + kScanlinesPerTextLine - 1) / kScanlinesPerTextLine;
+    }
+    if (header.coverFlag != CoverFlag::TextOnly) {
+        if (!header.toName.empty()) header.coverLines += kLinesPerName;
+        if (!header.fromName.empty()) header.coverLines += kLinesPerName;
+        header.coverLines += kLinesForRules;
+    }
+    return Status::Ok;
+}
+
+void CountCoverText(const Driver& driver, ByteView text, uint16_t& lines, ControlHeader& header) {
+    for (const uint8_t byte : text) {
+        if (byte != '\n' || ++lines < kLinesPerPage80) continue;
+        ++header.totalPages;
+        lines = LinesOnNewPage(driver);
+    }
+}
+
+Status ExamineFile(Driver& driver, FileTransferRecord& record) {
+    dos::File file = dos::File::Open(driver.dos.files, record.path.view());
+    if (!file) return DosErrorCode(driver.dos);
+    const std::optional<DateTime> written = file.LastWritten();
+    if (!written) return CasErrorCode::BadRequest;
+    record.fileDate = written->fatDate();
+    record.fileTime = written->fatTime();
+
+    if (const Status status = CountPages(driver, file, record); IsError(status)) return status;
+    const std::optional<uint32_t> size = file.SeekToEnd();
+    if (!size) return DosErrorCode(driver.dos);
+    record.byteCount = record.fileSize = *size;
+    return Status::Ok;
+}
+
+}  // namespace driver::cas

@@ -1,0 +1,127 @@
+#include "driver/core/queue/queue.h"
+
+#include <tuple>
+
+#include "driver/core/config/settings.h"
+
+namespace driver {
+namespace {
+
+// A higher slot would read as an error code when a submit returns it.
+constexpr uint16_t kHighestSlot = INT16_MAX;
+
+std::string_view ExtensionOf(QueueType queue) {
+    constexpr std::string_view kExtensions[kQueueCount] = {".TSK", ".RCV", ".LOG"};
+    return kExtensions[static_cast<size_t>(queue)];
+}
+
+bool Qualifies(const QueueIndexRecord& record, const QueueSearchState& state) {
+    const bool anyUser = state.userFilter1 == 0 && state.userFilter2 == 0;
+    return record.Has(state.mask) &&
+           (state.statusFilter == kCasAny || state.statusFilter == StatusWord(record.status)) &&
+           (anyUser || (record.userWord1 == state.userFilter1 && record.userWord2 == state.userFilter2));
+}
+
+// A number that grows in the direction of the search.
+int64_t PlaceOf(uint16_t slot, const QueueIndexRecord& record, bool descending) {
+    const int64_t place = int64_t{record.date.packed} << 32 | int64_t{record.time.packed} << 16 | slot;
+    return descending ? -place : place;
+}
+
+}  // namespace
+
+bool Queue::Rebuild(std::unique_ptr<IndexStore> store) {
+    store_ = std::move(store);
+    OpenIndex index = UpdateIndex();
+    if (!index) return false;
+    for (const QueueType queue : {QueueType::Task, QueueType::Log, QueueType::Receive}) {
+        Counters(queue).entries = RebuildQueue(index, queue);
+    }
+    return true;
+}
+
+uint16_t Queue::RebuildQueue(OpenIndex& index, QueueType queue) {
+    uint16_t entered = 0;
+    for (const std::string& name : dos_.files.FindFiles(QueueDirectory(config_), ExtensionOf(queue))) {
+        if (EnterFile(index, queue, name)) ++entered;
+    }
+    return entered;
+}
+
+// True when the queue has an entry more.
+bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name) {
+    std::string_view digits = name;
+    const uint32_t slot = TakeDecimal(digits);
+    if (slot >= index.slots()) return false;
+
+    dos::File file = dos::File::Open(dos_.files, QueueDirectory(config_) + name, dos::OpenMode::ReadWriteDenyWrite);
+    ControlHeader header;
+    if (!file || !file.Read(header)) return false;
+    if (queue == QueueType::Task) {
+        header.status = Status::Pending;
+        if (!file.WriteAt(0, header)) return false;
+    }
+
+    QueueIndexRecord record;
+    if (!index.Read(slot, record) || record.Has(MembershipOf(queue))) return false;
+    // What a broken-off reception left in a waiting task's slot must not keep that task from being sent.
+    const bool waitingTask = record.membership == kInTaskQueue && queue == QueueType::Receive;
+    if (!waitingTask) record.TakeFieldsOf(header);
+    if (queue == QueueType::Log) record.userByte = header.logUserByte;
+    record.membership |= MembershipOf(queue);
+    return index.Write(slot, record);
+}
+
+std::string Queue::Path(uint16_t slot, std::string_view extension) const {
+    return MakeNumberedPath(QueueDirectory(config_), slot, extension);
+}
+
+std::string Queue::ControlPath(QueueType queue, uint16_t slot) const { return Path(slot, ExtensionOf(queue)); }
+
+dos::File Queue::OpenControlFile(QueueType queue, uint16_t slot, ControlHeader& header, dos::OpenMode mode) {
+    dos::File file = dos::File::Open(dos_.files, ControlPath(queue, slot), mode);
+    if (file && !file.Read(header)) file.Close();
+    return file;
+}
+
+std::optional<uint16_t> Queue::AllocateSlot() {
+    OpenIndex index = ReadIndex();
+    QueueIndexRecord record;
+    for (uint16_t slot = 1; slot <= kHighestSlot && index.Read(slot, record); ++slot) {
+        if (record.membership == 0) return slot;
+    }
+    return std::nullopt;
+}
+
+bool Queue::UpdateIndexRecord(const ControlHeader* header, uint16_t slot, MembershipChange change) {
+    OpenIndex index = UpdateIndex();
+    QueueIndexRecord record;
+    if (!index.Read(slot, record)) return false;
+    record.membership = (record.membership & ~change.clear) | change.add;
+    if (change.add != 0) record.userByte = 0;
+    if (header != nullptr) record.TakeFieldsOf(*header);
+    return index.Write(slot, record);
+}
+
+std::optional<QueueIndexRecord> Queue::SearchQueue(QueueSearchState& state) {
+    OpenIndex index = ReadIndex();
+    int64_t after = INT64_MIN;
+    if (state.slot != kCasAny) {
+        QueueIndexRecord current;
+        if (!index.Read(state.slot, current)) return std::nullopt;
+        after = PlaceOf(state.slot, current, state.descending);
+    }
+
+    int64_t nearest = INT64_MAX;
+    std::optional<QueueIndexRecord> winner;
+    index.ForEach([&](uint16_t slot, const QueueIndexRecord& record) {
+        const int64_t place = PlaceOf(slot, record, state.descending);
+        if (!Qualifies(record, state) || place <= after || place >= nearest) return;
+        nearest = place;
+        winner = record;
+        state.slot = slot;
+    });
+    return winner;
+}
+
+}  // namespace driver

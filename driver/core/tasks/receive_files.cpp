@@ -1,0 +1,108 @@
+#include "driver/core/driver.h"
+#include "driver/core/tasks/completion.h"
+#include "driver/core/tasks/reception.h"
+#include "driver/core/tasks/states.h"
+
+namespace driver {
+namespace {
+
+std::string EventPath(const LineRecord& line, QueueType queue) {
+    return line.driver.queue.ControlPath(queue, line.receiveSlot);
+}
+
+dos::File OpenEvent(const LineRecord& line) {
+    return dos::File::Open(line.driver.dos.files, EventPath(line, QueueType::Receive),
+                           dos::OpenMode::ReadWriteDenyWrite);
+}
+
+// The files written so far stay on disk.
+void GiveUp(LineRecord& line) {
+    ReleaseReceiveSlot(line, DosErrorCode(line.driver.dos));
+    EndReception(line);
+}
+
+bool CreateEvent(LineRecord& line) {
+    if (!BeginReception(line)) return false;
+    dos::File event = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Receive));
+    PrepareReceiveHeader(line, TransferType::BinaryFile);
+    return event && event.Write(line.header);
+}
+
+// The sender's name for the file is only recorded. It never becomes part of a path.
+bool StartFile(LineRecord& line, std::string_view name) {
+    line.startPending = false;
+    line.fileRecord = {};
+    const std::string path =
+        line.driver.queue.Path(line.receiveSlot, "X" + std::to_string(line.header.fileCount) + ".BFT");
+    if (!CreateReceivedFile(line, path)) return false;
+    line.fileRecord.path = path + '\0' + std::string(name);
+    return true;
+}
+
+bool StoreData(LineRecord& line, ByteView data) {
+    if (!line.dataHandle || !line.dataHandle.WriteAll(data)) return false;
+    line.fileRecord.byteCount += std::ssize(data);
+    line.fileRecord.fileSize += std::ssize(data);
+    return true;
+}
+
+bool CompleteFile(LineRecord& line) {
+    line.dataHandle.Close();
+    line.startPending = true;
+    dos::File event = OpenEvent(line);
+    if (!event || !event.WriteAt(line.header.RecordOffset(line.header.fileCount), line.fileRecord)) return false;
+    ++line.header.fileCount;
+    return event.WriteAt(0, line.header);
+}
+
+bool WriteFinalFiles(LineRecord& line) {
+    dos::File event = OpenEvent(line);
+    if (!event || !event.Write(line.header) || !event.Seek(0)) return false;
+    dos::File log = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Log));
+    if (!log) return false;
+    for (;;) {
+        const std::optional<ByteSpan> block = event.ReadSome(line.dataBuffer);
+        if (!block || block->empty()) return block.has_value();
+        if (!log.WriteAll(*block)) return false;
+    }
+}
+
+void EndCall(LineRecord& line) {
+    line.dataHandle.Close();
+    SealReceiveHeader(line);
+    if (!WriteFinalFiles(line)) return GiveUp(line);
+    EnterReceivedEvent(line);
+    EndReception(line);
+    line.driver.log.Line(line, "TaskReceiveBftFile ", CallOutcomeText(line), " ", line.header.remoteStationId.view());
+}
+
+bool Take(LineRecord& line, Received received) {
+    switch (received.kind) {
+        case Received::Kind::FileName: return !line.startPending || StartFile(line, TextUpToNul(line.dataBuffer));
+        case Received::Kind::FileData: return StoreData(line, ByteView(line.dataBuffer).first(received.count));
+        case Received::Kind::Boundary: return line.startPending || CompleteFile(line);
+        default: return true;
+    }
+}
+
+}  // namespace
+
+void TaskReceiveBft(LineRecord& line) {
+    line.driver.log.Line(line, "TaskReceiveBft ");
+    if (!CreateEvent(line)) return GiveUp(line);
+    line.state = TaskReceiveBftFile;
+}
+
+void TaskReceiveBftFile(LineRecord& line) {
+    for (;;) {
+        line.driver.clock.UpdateConnectTime(line);
+        if (line.endOfJob) return EndCall(line);
+        const Received received = line.driver.hardware.ReceiveData(line, line.dataBuffer);
+        if (received.kind == Received::Kind::Nothing) return AwaitMoreData(line, TaskReceiveBftFile);
+        line.timeoutSum = 0;
+        if (received.kind == Received::Kind::CallEnded) return EndCall(line);
+        if (!Take(line, received)) return GiveUp(line);
+    }
+}
+
+}  // namespace driver

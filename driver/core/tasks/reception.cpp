@@ -1,0 +1,96 @@
+#include "driver/core/tasks/reception.h"
+
+#include "driver/core/driver.h"
+#include "driver/core/tasks/completion.h"
+#include "driver/core/tasks/states.h"
+
+namespace driver {
+namespace {
+
+constexpr uint16_t kSilenceLimit = 1092;
+
+bool IsPolled(const LineRecord& line) { return line.header.eventType == EventType::PolledReceive; }
+
+}  // namespace
+
+bool BeginReception(LineRecord& line) {
+    Queue& queue = line.driver.queue;
+    line.connectStart = line.driver.clock.TickSeconds();
+    line.callResult = 0;
+    line.timeoutSum = 0;
+    line.startPending = true;
+    line.header.eventType = line.receiveSlot != 0 ? EventType::PolledReceive : EventType::Received;
+    if (IsPolled(line)) return true;
+
+    const std::optional<uint16_t> slot = queue.AllocateSlot();
+    if (!slot || !queue.UpdateIndexRecord(nullptr, *slot, {.add = kInProgress})) return false;
+    line.receiveSlot = *slot;
+    return true;
+}
+
+void PrepareReceiveHeader(LineRecord& line, TransferType transferType) {
+    line.header.transferType = transferType;
+    line.header.status = Status::Receiving;
+    line.header.fileCount = 0;
+    line.header.firstRecordOffset = kControlHeaderSize;
+    line.driver.clock.Stamp(line.header);
+}
+
+bool CreateReceivedFile(LineRecord& line, const std::string& path) {
+    dos::FileSystem& files = line.driver.dos.files;
+    if (path.size() > PathText::kMaxLength) {
+        // Nobody could get at a file that its record cannot name.
+        files.extendedError = dos::Error::PathNotFound;
+        return false;
+    }
+    line.fileRecord.path = path;
+    line.dataHandle = dos::File::Create(files, path);
+    return static_cast<bool>(line.dataHandle);
+}
+
+void AwaitMoreData(LineRecord& line, StateHandler state) {
+    line.timer = line.driver.profile.receivePollInterval;
+    line.timeoutSum += line.timer;
+    if (line.timeoutSum < kSilenceLimit) return;
+    line.Fail(CasErrorCode::TimeOut);
+    line.driver.hardware.RestartLine(line, state, state);
+}
+
+void SealReceiveHeader(LineRecord& line) {
+    if (!IsError(line.header.status)) line.header.status = Status::Ok;
+    line.header.callResult = line.callResult;
+    line.driver.clock.Stamp(line.header);
+    line.driver.clock.UpdateConnectTime(line);
+}
+
+void EnterReceivedEvent(LineRecord& line) {
+    Queue& queue = line.driver.queue;
+    queue.Counters(QueueType::Receive).Added();
+    queue.Counters(QueueType::Log).Added();
+    if (IsPolled(line)) DeleteTaskFile(line.driver, line.receiveSlot);
+    queue.UpdateIndexRecord(&line.header, line.receiveSlot,
+                            {.clear = kInTaskQueue | kInProgress, .add = kInReceiveQueue | kInLogQueue});
+}
+
+void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason) {
+    Queue& queue = line.driver.queue;
+    line.dataHandle.Close();
+    if (line.receiveSlot == 0) return;
+    if (!IsPolled(line)) {
+        queue.UpdateIndexRecord(&line.header, line.receiveSlot, {.clear = kInTaskQueue | kInProgress});
+        return;
+    }
+    ControlHeader task;
+    dos::File file = queue.OpenControlFile(QueueType::Task, line.receiveSlot, task, dos::OpenMode::ReadWriteDenyWrite);
+    task.status = reason;
+    task.connectTime = line.header.connectTime;
+    task.remoteStationId = line.header.remoteStationId;
+    CompleteTask(line, line.receiveSlot, std::move(file), task);
+}
+
+void EndReception(LineRecord& line) {
+    line.receiveSlot = 0;
+    line.driver.hardware.RestartLine(line, TaskCheck, TaskCheck);
+}
+
+}  // namespace driver
