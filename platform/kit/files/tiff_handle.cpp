@@ -1,0 +1,53 @@
+#include "platform/kit/files/tiff_handle.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/kit/core/status.h"
+
+namespace kit {
+namespace {
+
+// A file can ask libtiff for any amount of memory, for its strips, tiles and tags.
+constexpr tmsize_t kLargestAllocation = tmsize_t{256} << 20;
+constexpr size_t kLongestComplaint = 200;
+constexpr int kHandled = 1;
+
+// These decoders only warn when they meet bad data, and make up the pixels that they lack.
+bool WarnsOfDamage(std::string_view module) {
+    return module.starts_with("Fax") || module == "PackBitsDecode" || module == "JPEGLib";
+}
+
+}  // namespace
+
+TiffHandle::TiffHandle(const std::function<TIFF*(TIFFOpenOptions*)>& open, int16_t failure) : failure_(failure) {
+    // Taken now, because no exception may be thrown through libtiff.
+    complaint_.reserve(kLongestComplaint);
+    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                               TIFFOpenOptionsFree);
+    if (!options) throw Error(kNoMemory);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLargestAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, this);
+    tiff_.reset(open(options.get()));
+    if (!tiff_) Fail();
+}
+
+void TiffHandle::Fail() const { throw Error(failure_, complaint_); }
+
+int TiffHandle::OnError(TIFF*, void* self, const char*, const char* format, va_list arguments) {
+    std::string& complaint = static_cast<TiffHandle*>(self)->complaint_;
+    if (complaint.empty()) {
+        std::array<char, kLongestComplaint> text{};
+        std::vsnprintf(text.data(), text.size(), format, arguments);
+        complaint = text.data();
+    }
+    return kHandled;
+}
+
+int TiffHandle::OnWarning(TIFF* tiff, void* self, const char* module, const char* format, va_list arguments) {
+    return module != nullptr && WarnsOfDamage(module) ? OnError(tiff, self, module, format, arguments) : kHandled;
+}
+
+}  // namespace kit

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+/// A TIFF that libtiff has open. What libtiff would print is kept here, to become the detail of an Error.
+class TiffHandle {
+public:
+    /// `open` calls libtiff with the options that it is given. When that fails, the Error has the code `failure`.
+    TiffHandle(const std::function<TIFF*(TIFFOpenOptions*)>& open, int16_t failure);
+    TiffHandle(const TiffHandle&) = delete;
+    TiffHandle& operator=(const TiffHandle&) = delete;
+
+    TIFF* get() const { return tiff_.get(); }
+
+    /// A tag of the current page, or TIFF's default for it, or else 0.
+    template <typename T>
+    T Field(uint32_t tag) const {
+        T value{};
+        TIFFGetFieldDefaulted(get(), tag, &value);
+        return value;
+    }
+
+    bool complained() const { return !complaint_.empty(); }
+    void ForgetComplaint() { complaint_.clear(); }
+    /// Throws an Error with libtiff's first complaint.
+    [[noreturn]] void Fail() const;
+
+private:
+    static int OnError(TIFF*, void* self, const char* module, const char* format, va_list arguments);
+    static int OnWarning(TIFF* tiff, void* self, const char* module, const char* format, va_list arguments);
+
+    int16_t failure_;
+    std::string complaint_;
+    /// Comes last, since closing can complain too.
+    std::unique_ptr<TIFF, void (*)(TIFF*)> tiff_{nullptr, TIFFClose};
+};
+
+}  // namespace kit
