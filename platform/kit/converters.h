@@ -11,7 +11,7 @@ struct Converter {
     std::string_view name;
     int32_t input;
     int32_t output;
-    Bytes (*convert)(CodedPage& page, int32_t output);
+    Bytes (*convert)(const CodedPage& page);
 };
 
 /// Throws an Error when the kit has no such driver.

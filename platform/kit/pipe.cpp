@@ -18,7 +18,7 @@ void Pipe::Run(CodedPage page, const PackagerTags& tags) const {
             throw Error(kWrongData,
                         std::string(converter.name) + " got compression " + std::to_string(page.compression));
         }
-        page.data = converter.convert(page, converter.output);
+        page.data = converter.convert(page);
         page.compression = converter.output;
     }
     Package(std::move(page), tags);

@@ -50,7 +50,6 @@ Bytes EncodeStrip(Bytes raster, Size size, int32_t compression) {
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, size.height());
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    if (compression == COMPRESSION_CCITTFAX3) TIFFSetField(tiff, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_FILLBITS);
     if (TIFFWriteEncodedStrip(tiff, 0, raster.data(), std::ssize(raster)) < 0) handle.Fail();
 
     const uint8_t* const strip = file.bytes.data() + TIFFGetStrileOffset(tiff, 0);

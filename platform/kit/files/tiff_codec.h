@@ -4,8 +4,7 @@
 
 namespace kit {
 
-/// Codes rows of one-bit pixels as a TIFF strip holds them, the first bit on top. T.4 data are one-dimensional, with
-/// each EOL ending on a byte boundary.
+/// Codes rows of one-bit pixels with one of libtiff's codecs, as a TIFF strip holds them.
 Bytes EncodeStrip(Bytes raster, Size size, int32_t compression);
 
 }  // namespace kit

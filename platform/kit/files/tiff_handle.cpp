@@ -9,8 +9,6 @@
 namespace kit {
 namespace {
 
-// A file can ask libtiff for any amount of memory, for its strips, tiles and tags.
-constexpr tmsize_t kLargestAllocation = tmsize_t{256} << 20;
 constexpr size_t kLongestComplaint = 200;
 constexpr int kHandled = 1;
 

@@ -9,6 +9,9 @@
 
 namespace kit {
 
+/// A file can ask libtiff for any amount of memory, for its strips, tiles and tags.
+constexpr tmsize_t kLargestAllocation = tmsize_t{256} << 20;
+
 /// A TIFF that libtiff has open. What libtiff would print is kept here, to become the detail of an Error.
 class TiffHandle {
 public:

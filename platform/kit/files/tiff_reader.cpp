@@ -97,6 +97,26 @@ uint8_t GreyOnPaper(uint32_t rgba) {
     return std::min<unsigned>(GreyOf(TIFFGetR(rgba), TIFFGetG(rgba), TIFFGetB(rgba)) + paper, UINT8_MAX);
 }
 
+// libtiff 4.5 refuses an uncompressed tile unless its read buffer has exactly the tile's size, and it rounds up the
+// size of any buffer of its own. So it is lent one, for as long as this object lives.
+class ExactTileBuffer {
+public:
+    explicit ExactTileBuffer(const TiffFile& tiff) : tiff_(tiff.get()) {
+        if (TIFFIsTiled(tiff_) == 0 || tiff.Field<uint16_t>(TIFFTAG_COMPRESSION) != COMPRESSION_NONE) return;
+        const tmsize_t size = TIFFTileSize(tiff_);
+        if (size > kLargestAllocation) throw Error(kTooLarge, "one tile has " + std::to_string(size) + " bytes");
+        buffer_.reset(new uint8_t[size]);
+        TIFFReadBufferSetup(tiff_, buffer_.get(), size);
+    }
+    ~ExactTileBuffer() {
+        if (buffer_) TIFFReadBufferSetup(tiff_, nullptr, 1);
+    }
+
+private:
+    TIFF* tiff_;
+    std::unique_ptr<uint8_t[]> buffer_;
+};
+
 // Any other layout and colour space, through libtiff's own conversion to RGBA.
 void ReadGreyRows(const TiffFile& tiff, Size size, const RowHandler& handler) {
     constexpr size_t kReasonBytes = 1024;
@@ -106,6 +126,7 @@ void ReadGreyRows(const TiffFile& tiff, Size size, const RowHandler& handler) {
     if (TIFFRGBAImageBegin(&image, tiff.get(), 1, reason.data()) == 0) throw Error(kUnsupported, reason.data());
     const std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&image, TIFFRGBAImageEnd);
     image.req_orientation = image.orientation;
+    const ExactTileBuffer tileBuffer(tiff);
 
     // Left untouched, so that a header's claims cost no memory before there are data to back them.
     const std::unique_ptr<uint32_t[]> band(new uint32_t[size.width() * bandHeight]);

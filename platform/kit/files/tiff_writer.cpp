@@ -79,7 +79,8 @@ void AppendTiffPage(File& file, CodedPage page, Resolution resolution) {
     } else if (!EndsWithLastDirectory(file)) {
         throw Error(kCannotAppend, "it is not a TIFF file that this kit wrote");
     }
-    if (page.compression == compression::kT4) TIFFReverseBits(page.data.data(), std::ssize(page.data));
+    // Not every reader takes T.6 data in the bit order of the line.
+    if (page.compression == compression::kT6) TIFFReverseBits(page.data.data(), std::ssize(page.data));
 
     const auto stripOffset = static_cast<uint32_t>(file.size());
     const Bytes toEvenOffset(page.data.size() % 2);
