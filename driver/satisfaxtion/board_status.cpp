@@ -8,15 +8,12 @@ namespace driver::satisfaxtion {
 namespace {
 
 void NotePhase(Line& line, CallPhase phase) {
-    const Status before = line.header.status;
     if (phase != CallPhase::None) line.call.callUnderWay = true;
-    if (phase == CallPhase::Dialling) line.header.status = Status::Taken;
-    if (phase >= CallPhase::Sending) {
-        line.header.status = Status::Connected;
-        line.driver.clock.MarkConnected(line);
-    }
+    if (phase >= CallPhase::Sending) line.driver.clock.MarkConnected(line);
     // A file transfer goes on after the core has failed the job for a file that it could not read.
-    if (line.errorFlag) line.header.status = before;
+    if (line.errorFlag) return;
+    if (phase == CallPhase::Dialling) line.header.status = Status::Taken;
+    if (phase >= CallPhase::Sending) line.header.status = Status::Connected;
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ std::optional<CommandBlock> Ask(Line& line, CommandBlock block) {
 }
 
 bool Tell(Line& line, std::initializer_list<CommandBlock> blocks) {
-    return std::all_of(blocks.begin(), blocks.end(), [&](const CommandBlock& block) { return IoctlWrite(line, block); });
+    return std::all_of(blocks.begin(), blocks.end(),
+                       [&](const CommandBlock& block) { return IoctlWrite(line, block); });
 }
 
 std::optional<size_t> WriteData(Line& line, ByteView data) {

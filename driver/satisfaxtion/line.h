@@ -16,7 +16,10 @@ constexpr int16_t kPollTicks = 18;
 constexpr uint16_t kStallTicks = 5460;
 
 inline constexpr ConverterDialect kPcxDialect{
-    .codeScanline = [](Bytes& out, const Scanline& scanline) { PackPcxLines(out, {&scanline, 1}); },
+    .codeScanline =
+        [](Bytes& out, const Scanline& scanline) {
+            PackPcxLines(out, {&scanline, 1});
+        },
     .pageRestartsLineCycle = true,
     .countsConvertedPages = true,
 };

@@ -40,7 +40,8 @@ Finding PassBoundary(Line& line, const BoardStatus& status) {
     line.CountPageReceived();
     line.call.newPage = true;
     // What precedes the first boundary of a file transfer is not a file.
-    if (status.inCall() && status.fileTransfer() && !std::exchange(line.call.transferStarted, true)) return std::nullopt;
+    if (status.inCall() && status.fileTransfer() && !std::exchange(line.call.transferStarted, true))
+        return std::nullopt;
     return Received{Kind::Boundary};
 }
 

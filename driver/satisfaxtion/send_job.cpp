@@ -39,7 +39,8 @@ bool AnnounceControlFile(Line& line) {
 
 bool AnnounceDataFile(Line& line) {
     const std::string_view path = line.fileRecord.path.view();
-    return AnnounceName(line, path.substr(path.find_last_of("\\:") + 1)) && AnnounceSize(line, line.fileRecord.fileSize);
+    return AnnounceName(line, path.substr(path.find_last_of("\\:") + 1)) &&
+           AnnounceSize(line, line.fileRecord.fileSize);
 }
 
 void SendControlFile(LineRecord& record) {
@@ -99,13 +100,7 @@ void StartWorkFileSend(Line& line, StateHandler next, StateHandler fail) {
 
 void DeleteWorkFile(Line& line) {
     line.converter.workFile().Delete();
-    if (!AnswersCalls(line)) return;
-    // The job is over. A board that fails now must not get a delivered fax sent again.
-    const Status status = line.header.status;
-    const bool failed = line.errorFlag;
-    StartAnswering(line);
-    line.header.status = status;
-    line.errorFlag = failed;
+    if (AnswersCalls(line)) StartAnswering(line);
 }
 
 }  // namespace driver::satisfaxtion

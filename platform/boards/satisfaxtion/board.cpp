@@ -148,7 +148,8 @@ void Board::EndTransfer() {
     if (stage_ == Stage::Held) {
         loaderWritten_ = transfer.start == 0 && transfer.count >= kShortestLoader;
     } else {
-        Require(stage_ == Stage::Loader && transfer.start == kLoadAddress, "software where the loader does not want it");
+        Require(stage_ == Stage::Loader && transfer.start == kLoadAddress,
+                "software where the loader does not want it");
         stage_ = Stage::Loaded;
     }
 }

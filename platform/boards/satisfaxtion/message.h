@@ -35,7 +35,8 @@ struct Message {
 
     static Message Parse(formats::ByteView bytes) {
         const auto header = formats::RecordAt<Header>(bytes);
-        Require(bytes.size() >= sizeof header && header.length == bytes.size(), "a command of another length than it says");
+        Require(bytes.size() >= sizeof header && header.length == bytes.size(),
+                "a command of another length than it says");
         return {header.code, {bytes.begin() + sizeof header, bytes.end()}};
     }
 

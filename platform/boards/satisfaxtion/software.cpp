@@ -208,7 +208,8 @@ void Software::EndTransfer() {
     const uint32_t odd = grant.address & 1;
     const MemoryWindow::Transfer expected{grant.address - odd, static_cast<uint32_t>(grant.count + odd)};
     Require(window_.transfer() == expected, "a transfer that does not cover the buffer granted");
-    Require(window_.memory()[grant.address - 1] == grant.byteBelow, "a transfer that changed the byte below its buffer");
+    Require(window_.memory()[grant.address - 1] == grant.byteBelow,
+            "a transfer that changed the byte below its buffer");
 
     bytesMoved_ += grant.count;
     if (grant.direction == Direction::Send) {
