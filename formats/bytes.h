@@ -49,7 +49,7 @@ inline std::string_view TextUpToNul(ByteView bytes) {
     return text.substr(0, text.find('\0'));
 }
 
-inline void Append(Bytes& target, ByteView bytes) { target.insert(target.end(), bytes.begin(), bytes.end()); }
+void Append(Bytes& target, ByteView bytes);
 
 constexpr uint8_t LowByte(uint16_t word) { return static_cast<uint8_t>(word); }
 constexpr uint8_t HighByte(uint16_t word) { return static_cast<uint8_t>(word >> 8); }
