@@ -1,0 +1,99 @@
+#include "driver/core/tasks/states.h"
+#include "tests/driver/satisfaxtion/kildar_test.h"
+
+namespace support {
+namespace {
+
+class IncomingCall : public KildarTest {
+protected:
+    int SendTo(std::string_view number) { return sender.Send(number, "A.PCX", MakePcx(page)); }
+
+    const Page page = MakePage(30, 1);
+    KildarPc& sender = Start({.lines = {"", ""}});
+};
+
+TEST_F(IncomingCall, TwoCallsInOneTickAreBothReceivedWhateverAThirdBoardSays) {
+    KildarPc& receiver = Start({.lines = {"", "", ""}});
+    receiver.RunTicks(600);
+    const std::vector<Message>& third = Trace(receiver.Board(2));
+    SendTo("5550102");
+    SendTo("5550103");
+    {
+        const pc::InterruptsDisabled noTick(receiver.pc.cpu);
+        ASSERT_TRUE(sender.RunUntil([&] { return receiver.Board(0).InCall() && receiver.Board(1).InCall(); }));
+        receiver.Board(2).Post({-7});
+    }
+    for (const int slot : {1, 2}) {
+        EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 0);
+        EXPECT_TRUE(AwaitPages(receiver, slot) == Pages{page});
+    }
+    EXPECT_THAT(receiver.Transactions(), Contains("2 HardwareTick2 "));
+    EXPECT_EQ(Count(third, 41), 1U) << "any other message restarts the line";
+}
+
+TEST_F(IncomingCall, ACallThatComesInJustAsTheLineLooksForATaskIsReceived) {
+    KildarPc& receiver = Start();
+    receiver.RunTicks(600);
+    SendTo("5550102");
+    {
+        const pc::InterruptsDisabled noTick(receiver.pc.cpu);
+        ASSERT_TRUE(sender.RunUntil([&] { return receiver.Board().InCall(); }));
+        receiver.resident->lines[0]->state = driver::TaskCheck;
+        receiver.resident->lines[0]->timer = 0;
+        receiver.resident->scheduler.Wake(*receiver.resident->lines[0]);
+    }
+    EXPECT_EQ(StatusOf(sender.AwaitLog(1)), 0);
+    EXPECT_EQ(StatusOf(receiver.AwaitLog(1)), 0);
+    EXPECT_THAT(receiver.Transactions(), Contains("0 IntelIoctlWriteRead FFFD 0000"));
+}
+
+TEST_F(IncomingCall, ARoutedLineKeepsUpToFifteenDigitsOfEachCall) {
+    KildarPc& receiver = Start({.lines = {"route=enable", "route=disable"}});
+    const auto digitsAfter = [&](std::string_view number) {
+        return std::string(receiver.AwaitLog(SendTo(number)).header.didDigits.view());
+    };
+    EXPECT_EQ(digitsAfter("5550102 47*1"), "47*1");
+    EXPECT_EQ(digitsAfter("5550102"), "");
+    EXPECT_EQ(digitsAfter("5550102 12345678901234567"), "123456789012345");
+    EXPECT_EQ(digitsAfter("5550103 47"), "");
+
+    std::deque<std::string> pieces{"12A#", "3", "45"};  // None has its NUL, and one byte alone is no digit.
+    receiver.Board().defects.forge = [&](const Message& command, Bytes& response) {
+        if (command.code != 67 || pieces.empty()) return;
+        response = Message{67, BytesOfText(pieces.front())}.ToBytes();
+        pieces.pop_front();
+    };
+    EXPECT_EQ(digitsAfter("5550102"), "12#45");
+    EXPECT_THAT(receiver.Transactions(), Contains("0 HardwareTick3 <12#45>"));
+}
+
+TEST_F(IncomingCall, NobodyAnswersUntilTheRingsAreSet) {
+    KildarPc& receiver = Start({.system = "answerrings=0"});
+    EXPECT_EQ(StatusOf(sender.AwaitLog(SendTo("5550102"))), -1025);
+    receiver.Cas(CasFunction::AutoReceive, {.dx = 0x0301});
+    ExpectFaxGoesThrough(sender, "5550102", receiver);
+}
+
+TEST_F(IncomingCall, ACallThatIsNeverSetUpIsGivenUpAfterAMinute) {
+    KildarPc& receiver = Start();
+    const int slot = SendTo("5550102");
+    ASSERT_TRUE(sender.RunUntil([&] { return receiver.Board().InCall(); }));
+    receiver.Board().Stall();
+    const pc::Time start = clock.now();
+    EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), -1127);
+    EXPECT_NEAR((clock.now() - start) / pc::kTick, 1092, 40);
+    EXPECT_THAT(receiver.Transactions(), Contains("0 HardwareTick3 failure"));
+    ExpectFaxGoesThrough(sender, "5550102", receiver);
+}
+
+TEST_F(IncomingCall, ABoardThatShowsDataAndMovesNoneRunsIntoTheTimeOut) {
+    KildarPc& receiver = Start();
+    const int slot = sender.Send("5550102", "A.PCX", MakePcx(MakePage(500, 1)));
+    ASSERT_TRUE(sender.RunUntil([&] { return receiver.StatusOfLine(0).receiveSlot != 0; }));
+    receiver.Board().defects.largestGrant = 0;
+    EXPECT_EQ(StatusOf(receiver.AwaitLog(1)), -647);
+    EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), -1127);
+}
+
+}  // namespace
+}  // namespace support

@@ -1,0 +1,96 @@
+#include "tests/driver/satisfaxtion/kildar_test.h"
+
+namespace support {
+namespace {
+
+class Polling : public KildarTest {
+protected:
+    /// Returns when the holder waits to be called.
+    int Offer(const Pages& pages) {
+        holder.drive.Write("OFFER.DCX", MakeDcx(pages));
+        ControlFile task = ControlFile::Task("0", {"OFFER.DCX"});
+        task.header.eventType = EventType::PolledSend;
+        const int slot = holder.Submit(task);
+        holder.RunTicks(600);
+        return slot;
+    }
+
+    int Poll() {
+        ControlFile task = ControlFile::Task("5550100", {});
+        task.header.eventType = EventType::PolledReceive;
+        return caller.Submit(task);
+    }
+
+    KildarPc& holder = Start({.system = "retrydelay=20"});
+    KildarPc& caller = Start();
+};
+
+TEST_F(Polling, FetchesTheWaitingDocumentAndBothTasksLeaveTheQueue) {
+    const std::vector<Message>& trace = Trace(holder.Board());
+    for (const Pages& pages : {Pages{MakePage(5, 1)}, Pages{MakePage(500, 2), MakePage(50, 3)}}) {
+        const int offer = Offer(pages);
+        const int poll = Poll();
+        EXPECT_TRUE(AwaitPages(caller, poll) == pages);
+        const ControlFile fetched = caller.AwaitLog(poll);
+        EXPECT_EQ(StatusOf(fetched), 0);
+        EXPECT_EQ(fetched.header.eventType, EventType::PolledReceive);
+        EXPECT_EQ(fetched.header.remoteStationId.view(), "KILDAR 0");
+        EXPECT_EQ(StatusOf(holder.AwaitLog(offer)), 0);
+    }
+    EXPECT_EQ(Count(trace, 13), 0U);
+    for (KildarPc* pc : {&holder, &caller}) {
+        EXPECT_EQ(pc->EntryCount(QueueType::Task), 0);
+        EXPECT_THAT(pc->QueueDirectory(), Not(Contains(testing::EndsWith(".TSK"))));
+        EXPECT_EQ(pc->dos.files.OpenHandles(), 0U);
+    }
+}
+
+TEST_F(Polling, ACallerThatSendsTurnsTheWaitingJobIntoAReceptionAndTheJobWaitsAgain) {
+    const Pages offered{MakePage(500, 1)};
+    const Pages sent{MakePage(40, 2), MakePage(40, 3)};
+    const int offer = Offer(offered);
+
+    EXPECT_EQ(StatusOf(caller.AwaitLog(caller.Send("5550100", "A.DCX", MakeDcx(sent)))), 0);
+    EXPECT_TRUE(AwaitPages(holder, 2) == sent);
+    EXPECT_EQ(StatusOf(holder.AwaitLog(2)), 0);
+    const ControlHeader waiting = holder.QueueFile("1.TSK").header;
+    EXPECT_EQ(waiting.previousStatus, Status::RemoteWillSend);
+    EXPECT_EQ(waiting.retryCount, 0);
+
+    holder.RunTicks(1200);
+    EXPECT_TRUE(AwaitPages(caller, Poll()) == offered);
+    EXPECT_EQ(StatusOf(holder.AwaitLog(offer)), 0);
+}
+
+TEST_F(Polling, ADocumentThatNobodyFetchesTimesOutAfterFiveMinutes) {
+    EXPECT_EQ(StatusOf(holder.AwaitLog(Offer({MakePage(5, 1)}))), -647);
+    EXPECT_NEAR(clock.now() / pc::kTick, 546 + 5460, 40);
+    ExpectFaxGoesThrough(caller, "5550100", holder);
+}
+
+TEST_F(Polling, APollOfALineWithoutADocumentFails) {
+    EXPECT_LT(StatusOf(caller.AwaitLog(Poll())), -1024);
+    ExpectFaxGoesThrough(caller, "5550100", holder);
+    EXPECT_EQ(holder.EntryCount(QueueType::Receive), 1);
+}
+
+TEST_F(Polling, TheWaitsForDataThatNeverComeEnd) {
+    Offer({MakePage(5, 1)});
+    const int poll = Poll();
+    ASSERT_TRUE(caller.RunUntil([&] { return caller.Board().InCall(); }));
+    caller.Board().Stall();
+    EXPECT_EQ(StatusOf(caller.AwaitLog(poll)), -647);
+
+    Offer({MakePage(5, 1)});
+    caller.Send("5550100", "A.PCX", MakePcx(MakePage(5, 1)));
+    ASSERT_TRUE(holder.RunUntil([&] { return holder.Board().InCall(); }));
+    holder.RunTicks(80);  // The greetings are over, and no page has begun.
+    holder.Board().Stall();
+    const pc::Time start = clock.now();
+    ASSERT_TRUE(holder.RunUntil([&] { return !holder.Board().InCall(); }));
+    EXPECT_NEAR((clock.now() - start) / pc::kTick, 5460, 60);
+    EXPECT_EQ(holder.QueueFile("2.TSK").header.previousStatus, Status::RemoteWillSend);
+}
+
+}  // namespace
+}  // namespace support
