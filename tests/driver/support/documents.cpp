@@ -20,15 +20,11 @@ bool IsWhite(const Scanline& row) { return row == Scanline{}; }
 
 Page ReadPcx(ByteView file) {
     const auto header = RecordAt<PcxHeader>(file);
-    if (header.bytesPerLine != kScanlineBytes) throw std::runtime_error("not a fax page");
-    Bytes pixels;
-    for (size_t at = sizeof header; at < file.size(); ++at) {
-        const size_t count = file[at] >= 0xC0 && at + 1 < file.size() ? file[at++] - 0xC0 : 1;
-        pixels.insert(pixels.end(), count, static_cast<uint8_t>(~file[at]));
-    }
-    Page page(static_cast<uint16_t>(header.ymax + 1));
-    if (pixels.size() != page.size() * kScanlineBytes) throw std::runtime_error("a page is not as high as it says");
-    for (size_t y = 0; y < page.size(); ++y) page[y] = RecordAt<Scanline>(pixels, y * kScanlineBytes);
+    if (file.size() < sizeof header || header.bytesPerLine != kScanlineBytes)
+        throw std::runtime_error("not a fax page");
+    Page page = UnpackRows(file.subspan(sizeof header));
+    if (page.size() != static_cast<uint16_t>(header.ymax + 1))
+        throw std::runtime_error("a page is not as high as it says");
     return page;
 }
 
@@ -78,6 +74,17 @@ Bytes MakePcx(const Page& page) {
         }
     }
     return file;
+}
+
+Page UnpackRows(ByteView data) {
+    Bytes pixels;
+    for (size_t at = 0; at < data.size(); ++at) {
+        const size_t count = data[at] >= 0xC0 && at + 1 < data.size() ? data[at++] - 0xC0 : 1;
+        pixels.insert(pixels.end(), count, static_cast<uint8_t>(~data[at]));
+    }
+    Page page((pixels.size() + kScanlineBytes - 1) / kScanlineBytes);
+    for (size_t y = 0; y < page.size(); ++y) page[y] = RecordAt<Scanline>(pixels, y * kScanlineBytes);
+    return page;
 }
 
 Bytes MakeDcx(const std::vector<Page>& pages) {

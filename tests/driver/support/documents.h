@@ -19,6 +19,8 @@ Page MakePage(size_t rows, unsigned seed);
 Page Trimmed(Page page);
 
 formats::Bytes MakePcx(const Page& page);
+/// The rows in PCX run-length data.
+Page UnpackRows(formats::ByteView data);
 formats::Bytes MakeDcx(const std::vector<Page>& pages);
 /// Throws when a page does not hold exactly the rows that its header says.
 std::vector<Page> ReadDcx(formats::ByteView file);

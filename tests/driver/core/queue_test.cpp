@@ -1,0 +1,177 @@
+#include "tests/driver/core/core_test.h"
+
+namespace driver {
+namespace {
+
+constexpr uint16_t kTask = 0, kReceive = 1, kLog = 2, kNewestFirst = 0x0100;
+
+// Every store must behave alike.
+class Queues : public testing::TestWithParam<const char*> {
+protected:
+    void Install() { pc.Install("queuesize=1100", GetParam()); }
+
+    void Put(std::string_view name, ControlFile file) { pc.drive.Write(FaxPc::InQueue(name), file.ToBytes()); }
+
+    std::vector<int> Walk(CasFunction first, pc::Registers registers) {
+        std::vector<int> slots;
+        for (auto found = pc.Cas(first, registers); found.ax == 0;
+             found = pc.Cas(CasFunction::FindNext, {.dx = registers.dx})) {
+            slots.push_back(found.bx);
+        }
+        return slots;
+    }
+
+    ScriptedPc pc{{.switchedOnAt = kAfternoon, .emsPages = 4}};
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, Queues, testing::Values("/L", "/L/NOE", "/L/NOE/NOC"));
+
+TEST_P(Queues, AreRebuiltFromTheDirectory) {
+    ControlFile failed = LaterMemo(pc, 3);
+    failed.header.status = Status::Busy;
+    failed.header.logUserByte = 9;
+    for (const char* name : {"1050.TSK", "7.log", "8.LOG", "8.RCV", "ABC.RCV", "1100.TSK", "65537.TSK"})
+        Put(name, failed);
+    pc.drive.Write("FAX/QUEUE/9.TSK", "short");
+    pc.drive.MakeDirectory("FAX/QUEUE/10.TSK");
+    // A polling task and its reception, broken off.
+    Put("11.TSK", Memo(pc));
+    Put("11.RCV", failed);
+    Install();
+
+    EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
+    EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(1050));
+    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8));
+    EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 0, 8));
+    EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
+    EXPECT_EQ(pc.Cas(CasFunction::GetQueueStatus, {.dx = kReceive}).cx, 3);
+    EXPECT_EQ(pc.QueueFile("1050.TSK").status(), Status::Pending);
+    const pc::Registers found = pc.Cas(CasFunction::FindFirst, {.cx = StatusWord(Status::Busy), .dx = kLog});
+    EXPECT_EQ(std::tuple(found.bx, found.cx, found.dx), std::tuple(7, 0xFBF4, 0x0900));
+}
+
+TEST_P(Queues, AreSearchedByTimeInBothDirections) {
+    Install();
+    EXPECT_EQ(pc.CasResult(CasFunction::FindNext), -516);
+    for (const auto& [day, hour] : {std::pair(2, 5), {1, 9}, {2, 5}, {2, 4}}) pc.Submit(LaterMemo(pc, day, hour));
+
+    EXPECT_THAT(Walk(CasFunction::FindFirst, {.cx = kCasAny, .dx = kNewestFirst}), ElementsAre(3, 1, 4, 2));
+    EXPECT_THAT(Walk(CasFunction::FindFirst, {.cx = 0}), IsEmpty());
+    EXPECT_THAT(Walk(CasFunction::FindFirst, {.cx = 1}), ElementsAre(2, 4, 1, 3));
+    EXPECT_EQ(pc.Cas(CasFunction::FindFirstFromSlot, {.bx = 2, .cx = kCasAny}).bx, 4);
+    pc.Submit(LaterMemo(pc, 9));
+    EXPECT_EQ(pc.Cas(CasFunction::FindNext).bx, 5);
+
+    for (const uint16_t slot : {1, 2, 3})
+        pc.Cas(CasFunction::IndexUserData, {.bx = slot, .dx = 0x0107, .si = 5, .di = uint16_t(slot == 3)});
+    EXPECT_THAT(Walk(CasFunction::FindFirstByUserWords, {.bx = kCasAny, .cx = kCasAny, .si = 5}), ElementsAre(2, 1));
+    const pc::Registers user = pc.Cas(CasFunction::IndexUserData, {.bx = 3});
+    EXPECT_EQ(std::tuple(user.ax, user.dl(), user.bx, user.cx), std::tuple(0, 7, 5, 1));
+    EXPECT_EQ(pc.CasResult(CasFunction::IndexUserData, {.bx = 1100}), -516);
+}
+
+TEST_P(Queues, ChangingATaskChangesWhenItIsSent) {
+    Install();
+    pc.Submit(LaterMemo(pc));
+    EXPECT_EQ(pc.CasResult(CasFunction::SetTaskTime, {.bx = 1, .cx = 0x0E09, .dx = 0x3B00}), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::SetTaskDate, {.bx = 1, .cx = 1996, .dx = 0x0305}), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::TaskPriority, {.bx = 1, .dx = 0x01C8}), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::SetTaskDate, {.bx = 2}), -770);
+
+    const pc::Registers date = pc.Cas(CasFunction::GetEventDate, {.bx = 1});
+    const pc::Registers time = pc.Cas(CasFunction::GetEventTime, {.bx = 1});
+    EXPECT_EQ(std::tuple(date.cx, date.dx, time.bx, time.cx, time.dx),
+              std::tuple(1996, 0x0305, 0x0E09, 0x0E09, 0x3A00));
+    EXPECT_EQ(pc.Cas(CasFunction::TaskPriority, {.bx = 1}).dl(), 200);
+    EXPECT_EQ(pc.AwaitLog(1).header.time.minute(), 10);
+}
+
+TEST_P(Queues, DeletingSparesWhatIsInProgressOrTooYoung) {
+    Install();
+    pc.script.callsEnd = false;
+    pc.Submit(Memo(pc));
+    pc.RunTicks(30);
+    for (const int day : {29, 30}) pc.Submit(LaterMemo(pc, day));
+    ControlFile owner = LaterMemo(pc, 1);
+    owner.header.deleteFiles = DeleteFiles{0x83};
+    owner.records[0].path = "OWN";
+    owner.header.logoPath = "LOGO";
+    pc.drive.Write("OWN", "x");
+    pc.drive.Write("LOGO", "x");
+    pc.Submit(owner);
+
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 1}), -521);
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 2, .dx = kLog}), -770);
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteAllFilesByDate, {.bx = kTask, .cx = 2001, .dx = 0x061D}), 0);
+    EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(1, 3));
+    EXPECT_THAT(pc.drive.List(), ElementsAre("FAX", "MEMO.TXT", "TEST.INI"));
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteAllFiles), 0);
+    EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(1));
+    EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
+    EXPECT_THAT(pc.Transactions(),
+                testing::IsSupersetOf(
+                    {"DeleteFile QueueType=2 2.0", "DeleteAllFilesByDate QueueType=0", "DeleteAllFiles QueueType=0"}));
+}
+
+TEST(Queue, AnApplicationsExpandedMemoryIsNotDisturbed) {
+    ScriptedPc pc({.emsPages = 2});
+    pc.Install();
+    pc::Registers own{.ax = 0x4300, .bx = 1};
+    pc.pc.cpu.Interrupt(0x67, own);
+    own = {.ax = 0x4400, .bx = 0, .dx = own.dx};
+    pc.pc.cpu.Interrupt(0x67, own);
+    pc.pc.memory.At(0xD0016, 1)[0] = 42;
+    pc.Complete(Memo(pc));
+    EXPECT_EQ(pc.pc.memory.At(0xD0016, 1)[0], 42);
+}
+
+TEST(Queue, ASubmitThatCannotReachTheIndexFails) {
+    ScriptedPc pc;
+    pc.Install("", "/NOC");
+    pc.FailFrom(FileCall::Write, "CHRONO.DAT");
+    EXPECT_EQ(pc.Submit(Memo(pc)), -773);
+    pc.drive.Remove("FAX/QUEUE/CHRONO.DAT");
+    EXPECT_EQ(pc.Submit(Memo(pc)), -516);
+    EXPECT_THAT(pc.QueueDirectory(), IsEmpty());
+}
+
+TEST(Queue, AReceivedFileCanBeNamedOpenedMovedAndDeleted) {
+    ScriptedPc pc;
+    pc.Install("", "");
+    for (int i = 0; i < 3; ++i) pc.Receive(TaskReceiveDcx, FaxArrivals({MakePage(1, 1)}));
+
+    Bytes path(80, 0xEE);
+    EXPECT_EQ(pc.CasResult(CasFunction::GetQueueFileName, {.bx = 1, .cx = 1, .dx = kLog, .buffer = path}), 0);
+    EXPECT_EQ(TextUpToNul(path), "c:\\fax\\QUEUE\\1.LOG");
+    EXPECT_EQ(pc.CasResult(CasFunction::GetQueueFileName, {.bx = 1, .cx = 1, .dx = kReceive, .buffer = path}), 0);
+    EXPECT_EQ(TextUpToNul(path), "c:\\fax\\QUEUE\\1.DCX");
+    EXPECT_EQ(pc.CasResult(CasFunction::OpenQueueFile, {.bx = 1, .cx = 2, .dx = kReceive}), -806);
+    const dos::Handle handle = pc.Cas(CasFunction::OpenQueueFile, {.bx = 1, .cx = 1, .dx = kReceive}).bx;
+    Le<uint32_t> magic;
+    EXPECT_EQ(pc.dos.files.Read(handle, WritableBytesOf(magic)), 4);
+    EXPECT_EQ(magic, 987654321);
+
+    const auto move = [&](uint16_t file, std::string_view to) {
+        Bytes target = BytesFrom(to);
+        return pc.CasResult(CasFunction::MoveReceivedFile, {.bx = 1, .cx = file, .buffer = target});
+    };
+    EXPECT_EQ(move(0, "IN.DCX"), -522);
+    EXPECT_EQ(move(1, "D:\\IN.DCX"), -785);
+    EXPECT_EQ(move(1, "TEST.INI"), -773);
+    EXPECT_EQ(pc.QueueFile("1.RCV").records[0].fileStatus, FileStatus::Untouched);
+    EXPECT_EQ(move(1, "in.dcx"), 0);
+    EXPECT_EQ(pc.QueueFile("1.RCV").records[0].fileStatus, FileStatus::Moved);
+    EXPECT_TRUE(pc.drive.Has("IN.DCX"));
+
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 2, .cx = 1, .dx = kReceive}), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 2, .cx = 1, .dx = kReceive}), -770);
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 3, .dx = kLog}), 0);
+    EXPECT_TRUE(pc.drive.Has("FAX/QUEUE/3.DCX"));
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 3, .dx = kReceive}), 0);
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("1.LOG", "1.RCV", "2.LOG", "2.RCV"));
+    EXPECT_EQ(pc.EntryCount(QueueType::Receive), 2);
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), 3);
+}
+
+}  // namespace
+}  // namespace driver

@@ -1,0 +1,172 @@
+#include "tests/driver/core/core_test.h"
+
+namespace driver {
+namespace {
+
+using Kind = Received::Kind;
+
+const Bytes kWhiteRow{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xDB, 0xFF};
+
+std::deque<Script::Arrival> FileArrivals() {
+    return {{Kind::Boundary},
+            {Kind::FileName, BytesFrom({"..\\A.TXT", 9})},
+            {Kind::FileData, BytesFrom("one ")},
+            {Kind::FileName, BytesFrom({"IGNORED", 8})},
+            {Kind::FileData, BytesFrom("two")},
+            {Kind::Boundary},
+            {Kind::FileName, Bytes(512, 'n')},
+            {Kind::Boundary},
+            {Kind::FileName, BytesFrom({"CUT.OFF", 8})},
+            {Kind::CallEnded}};
+}
+
+class Receiving : public testing::Test {
+protected:
+    void SetUp() override {
+        pc.Install();
+        pc.Line().fineReceived = true;
+    }
+
+    std::vector<Page> Pages() { return ReadDcx(pc.drive.Read("FAX/QUEUE/1.DCX")); }
+
+    void ExpectEntries(int tasks, int received, int logs) {
+        for (const auto& [queue, count] : {std::pair(QueueType::Task, tasks), std::pair(QueueType::Receive, received),
+                                           std::pair(QueueType::Log, logs)}) {
+            EXPECT_EQ(pc.EntryCount(queue), count);
+            EXPECT_EQ(pc.Slots(queue).size(), count);
+        }
+        EXPECT_EQ(pc.dos.files.OpenHandles(), 0);
+    }
+
+    ControlFile Poll(StateHandler reception, std::deque<Script::Arrival> arrivals) {
+        ControlFile task = ControlFile::Task("123", {});
+        task.header.eventType = EventType::PolledReceive;
+        pc.script.polledReception = reception;
+        pc.script.arrivals = std::move(arrivals);
+        return pc.Complete(task);
+    }
+
+    ScriptedPc pc;
+};
+
+TEST_F(Receiving, AFaxBecomesADcxInTheReceiveAndLogQueues) {
+    const std::vector<Page> pages{MakePage(30, 1), MakePage(7, 2)};
+    auto arrivals = FaxArrivals(pages);
+    arrivals.push_front({Kind::Boundary});
+    pc.Receive(TaskReceiveDcx, arrivals);
+
+    EXPECT_EQ(Pages(), pages);
+    const Bytes dcx = pc.drive.Read("FAX/QUEUE/1.DCX");
+    EXPECT_THAT(Bytes(&dcx[4100], &dcx[4116]), ElementsAre(10, 2, 1, 1, 0, 0, 0, 0, 0xBF, 6, 29, 0, 204, 0, 198, 0));
+    const ControlFile event = pc.QueueFile("1.RCV");
+    EXPECT_EQ(event.header.eventType, EventType::Received);
+    EXPECT_EQ(event.status(), Status::Ok);
+    EXPECT_EQ(event.records.at(0).fileType, FileType::Dcx);
+    EXPECT_EQ(event.records.at(0).path.view(), "c:\\fax\\QUEUE\\1.DCX");
+    EXPECT_EQ(pc.drive.Read("FAX/QUEUE/1.LOG"), pc.drive.Read("FAX/QUEUE/1.RCV"));
+    EXPECT_THAT(pc.Transactions(),
+                ElementsAre(testing::_, "0 TaskReceiveDcx ", "0 TaskReceiveDcxPage 0000 0 0 0000  1.0.1.1"));
+    ExpectEntries(0, 1, 1);
+}
+
+TEST_F(Receiving, NormalResolutionIsDoubledAndSilenceKeepsThePages) {
+    pc.Line().fineReceived = false;
+    const Page page = MakePage(2, 1);
+    const pc::Time start = pc.now();
+    pc.Receive(TaskReceiveDcx, FaxArrivals({page}, false));
+
+    EXPECT_THAT(Pages(), ElementsAre(Page{page[0], page[0], page[1], page[1]}));
+    EXPECT_EQ(Code(pc.QueueFile("1.RCV").status()), -647);
+    EXPECT_NEAR((pc.now() - start) / 1.0s, 60, 1);
+}
+
+TEST_F(Receiving, ACallWithoutAPageLeavesNothing) {
+    pc.Receive(TaskReceiveDcx, FaxArrivals({{}}));
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST"));
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), 1);
+}
+
+TEST_F(Receiving, EmptyRunsAndEndlessPagesStayWithinTheFormat) {
+    std::deque<Script::Arrival> arrivals(4, {Kind::PageData, Bytes(512, 0xC0)});
+    Bytes rows;
+    for (int i = 0; i < 64; ++i) Append(rows, kWhiteRow);
+    arrivals.insert(arrivals.end(), 1025, {Kind::PageData, rows});
+    arrivals.push_back({Kind::CallEnded});
+    pc.Receive(TaskReceiveDcx, arrivals);
+    EXPECT_THAT(Pages(), ElementsAre(testing::SizeIs(65535), testing::SizeIs(65)));
+}
+
+TEST_F(Receiving, PagesBeyondTheTableAreDroppedAndReported) {
+    pc.Receive(TaskReceiveDcx, FaxArrivals(std::vector(1025, Page(1))));
+    EXPECT_EQ(Pages().size(), 1023);
+    EXPECT_EQ(Code(pc.QueueFile("1.RCV").status()), -642);
+}
+
+TEST_F(Receiving, AFileErrorAbortsWithItsStage) {
+    const struct {
+        FileCall call;
+        const char* file;
+        int spared;
+        std::string logged;
+    } cases[] = {
+        {FileCall::Create, ".DCX", 0, "TaskReceiveDcx  abort=2"},
+        {FileCall::Create, ".RCV", 0, "TaskReceiveDcx  abort=2"},
+        {FileCall::Write, ".RCV", 0, "TaskReceiveDcx  abort=3"},
+        {FileCall::Write, ".DCX", 0, "TaskReceiveDcx  abort=4"},
+        {FileCall::Seek, ".DCX", 0, "TaskReceiveDcxPage  abort=1"},
+        {FileCall::Write, ".DCX", 4, "TaskReceiveDcxPage  abort=2"},
+        {FileCall::Open, ".RCV", 0, "TaskReceiveDcxPage  abort=3"},
+        {FileCall::Write, ".RCV", 2, "TaskReceiveDcxPage  abort=3"},
+        {FileCall::Create, ".LOG", 0, "TaskReceiveDcxPage  abort=4"},
+        {FileCall::Write, ".LOG", 0, "TaskReceiveDcxPage  abort=4"},
+    };
+    for (const auto& [call, file, spared, logged] : cases) {
+        pc.FailFrom(call, file, spared);
+        pc.Receive(TaskReceiveDcx, FaxArrivals({MakePage(5, 1)}));
+        EXPECT_EQ(pc.Transactions().back(), "0 " + logged + " FCFB");
+        ExpectEntries(0, 0, 0);
+    }
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), 1);
+}
+
+TEST_F(Receiving, EachCompleteFileGetsARecordWithItsName) {
+    pc.Receive(TaskReceiveBft, FileArrivals());
+
+    const ControlFile event = pc.QueueFile("1.RCV");
+    EXPECT_EQ(event.header.transferType, TransferType::BinaryFile);
+    ASSERT_EQ(event.records.size(), 2);
+    EXPECT_EQ(AsText(BytesOf(event.records[0].path)).substr(0, 30),
+              std::string("c:\\fax\\QUEUE\\1X0.BFT\0..\\A.TXT\0", 30));
+    EXPECT_EQ(event.records[0].fileSize, 7);
+    EXPECT_EQ(pc.drive.ReadText("FAX/QUEUE/1X0.BFT"), "one two");
+    EXPECT_THAT(AsText(BytesOf(event.records[1].path)), EndsWith(std::string("nn\0", 3)));
+    EXPECT_EQ(pc.drive.Read("FAX/QUEUE/1.LOG"), pc.drive.Read("FAX/QUEUE/1.RCV"));
+    EXPECT_EQ(pc.Transactions().back(), "0 TaskReceiveBftFile 0000 0 0 0000 ");
+    ExpectEntries(0, 1, 1);
+
+    pc.FailFrom(FileCall::Write, ".LOG");
+    pc.Receive(TaskReceiveBft, FileArrivals());
+    ExpectEntries(0, 1, 1);
+}
+
+TEST_F(Receiving, APollingTaskTurnsIntoWhatItFetched) {
+    EXPECT_EQ(Poll(TaskReceiveDcx, FaxArrivals({MakePage(1, 1)})).header.eventType, EventType::PolledReceive);
+    EXPECT_THAT(pc.Transactions(), Contains("0 TaskReceiveDcxPage deleting task 1"));
+    EXPECT_EQ(Poll(TaskReceiveBft, FileArrivals()).records.size(), 2);
+    EXPECT_THAT(pc.QueueDirectory(), testing::Not(Contains(EndsWith(".TSK"))));
+    ExpectEntries(0, 2, 2);
+}
+
+TEST_F(Receiving, APollingTaskThatFetchedNothingIsLoggedAsFailed) {
+    EXPECT_EQ(Code(Poll(TaskReceiveDcx, {{Kind::CallEnded}}).status()), -516);
+    EXPECT_EQ(Code(Poll(TaskReceiveDcx, {}).status()), -647);
+    pc.FailFrom(FileCall::Create, ".RCV");
+    const ControlFile log = Poll(TaskReceiveBft, {});
+    EXPECT_EQ(Code(log.status()), -773);
+    EXPECT_EQ(log.header.phoneNumber.view(), "123");
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("1.LOG", "2.LOG", "3.LOG", "TRANS.LST"));
+    ExpectEntries(0, 0, 3);
+}
+
+}  // namespace
+}  // namespace driver

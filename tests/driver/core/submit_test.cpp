@@ -1,0 +1,186 @@
+#include "tests/driver/core/core_test.h"
+
+namespace driver {
+namespace {
+
+// Offsets in a file of `MakeTiff`: its first directory's entries and link.
+constexpr size_t kCompressionValue = 10 + 12 + 8, kStripCount = 10 + 3 * 12 + 4, kNextDirectory = 10 + 6 * 12;
+
+Bytes Patched(Bytes file, size_t offset, uint8_t value) {
+    file.at(offset) = value;
+    return file;
+}
+
+TEST(Submit, CountsThePagesOfEachKindOfFile) {
+    const Page page = MakePage(2, 1);
+    const struct {
+        Bytes content;
+        TextSize size;
+        int withHeader, without;
+    } cases[] = {
+        {BytesFrom(NumberedLines(58)), {}, 1, 1},
+        {BytesFrom(NumberedLines(60)), {}, 2, 1},
+        {BytesFrom(NumberedLines(80)), TextSize::Columns132, 2, 1},
+        {BytesFrom("\f"), {}, 2, 1},
+        {MakePcx(page), {}, 1, 1},
+        {MakeDcx(std::vector(300, page)), {}, 300, 300},
+        {MakeTiff({{1}, {2}, {3}}), {}, 3, 3},
+    };
+    for (const bool header : {true, false}) {
+        ScriptedPc pc;
+        pc.Install(header ? "header=enable" : "");
+        for (const auto& [content, size, withHeader, without] : cases) {
+            ControlFile task = LaterMemo(pc);
+            pc.drive.Write("MEMO.TXT", content);
+            task.records[0].textSize = size;
+            task.records[0].pageCount = 77;
+            const ControlFile queued = pc.QueueFile(std::to_string(pc.Submit(task)) + ".TSK");
+            EXPECT_EQ(queued.header.totalPages, header ? withHeader : without);
+            EXPECT_EQ(queued.records[0].pageCount, queued.header.totalPages);
+            EXPECT_EQ(queued.records[0].fileSize, content.size());
+            EXPECT_EQ(queued.records[0].byteCount, content.size());
+            EXPECT_GT(queued.records[0].fileDate.year(), 2020);
+        }
+    }
+}
+
+TEST(Submit, ResetsTheHeaderCountsTheCoverAndDeletesTheCallersFile) {
+    ScriptedPc pc;
+    pc.Install("header=enable");
+    pc.drive.Write("LOGO.PCX", MakePcx(MakePage(100, 1)));
+    ControlFile task = Memo(pc);
+    task.header.status = Status::Aborted;
+    task.header.retryCount = 2;
+    task.header.totalPages = 9;
+    task.header.coverFlag = CoverFlag::Full;
+    task.header.logoPath = "logo.pcx";
+    task.header.toName = "A";
+    task.header.fromName = "B";
+    task.coverText = NumberedLines(45 + 58);
+
+    ASSERT_EQ(pc.Submit(task), 1);
+    const ControlFile queued = pc.QueueFile("1.TSK");
+    EXPECT_EQ(queued.status(), Status::Pending);
+    EXPECT_EQ(queued.header.retryCount, 0);
+    EXPECT_EQ(queued.header.coverLines, 15);
+    EXPECT_EQ(queued.header.totalPages, 3);
+    EXPECT_EQ(queued.header.date, FatDate::Of(1996, 3, 5));
+    EXPECT_EQ(queued.header.time, FatTime::Of(14, 7, 30));
+    EXPECT_EQ(queued.coverText, task.coverText);
+    EXPECT_FALSE(pc.drive.Has("NEW.CTL"));
+}
+
+TEST(Submit, ARefusalLeavesNothingBehind) {
+    ScriptedPc pc;
+    pc.backEnd.profile.polling = pc.backEnd.profile.binaryFileTransfer = false;
+    pc.Install("", "");
+    const auto file = [&](FileType type, Bytes content) {
+        return [&pc, type, content](ControlFile& task) {
+            task.records[0].fileType = type;
+            pc.drive.Write("MEMO.TXT", content);
+        };
+    };
+    const Bytes tiff = MakeTiff({{1}});
+    const std::pair<std::function<void(ControlFile&)>, int> cases[] = {
+        {[](auto& task) { task.records.clear(); }, -522},
+        {[](auto& task) { task.header.eventType = EventType::Received; }, -522},
+        {[](auto& task) { task.header.eventType = EventType::PolledSend; }, -522},
+        {[](auto& task) { task.header.transferType = TransferType::BinaryFile; }, -522},
+        {[](auto& task) {
+             task.header.phoneNumber = std::string_view(
+                 "abc\0"
+                 "1",
+                 5);
+         },
+         -641},
+        {[](auto& task) { task.records[0].path = "NONE.TXT"; }, -770},
+        {[](auto& task) { task.records[0].path = "..\\..\\etc\\passwd"; }, -773},
+        {file(FileType::Text, {}), -522},
+        {file(FileType{4}, {1}), -522},
+        {file(FileType::Pcx, MakeDcx({MakePage(1, 1)})), -642},
+        {file(FileType::Dcx, MakeDcx({})), -642},
+        {file(FileType::Tiff, BytesFrom("MM")), -642},
+        {file(FileType::Text, Patched(tiff, kCompressionValue, 4)), -642},
+        {file(FileType::Text, Patched(tiff, kStripCount, 2)), -642},
+        {file(FileType::Text, Patched(tiff, kNextDirectory, 8)), -642},
+        {[&](auto&) { pc.dos.files.freeSpace = 400; }, -807},
+    };
+    for (const auto& [spoil, code] : cases) {
+        SCOPED_TRACE(&spoil - &cases[0].first);
+        ControlFile task = Memo(pc);
+        spoil(task);
+        EXPECT_EQ(pc.Submit(task), code);
+        EXPECT_TRUE(pc.drive.Has("NEW.CTL"));
+        EXPECT_THAT(pc.QueueDirectory(), IsEmpty());
+    }
+    pc.dos.files.freeSpace.reset();
+    pc.drive.Write("NEW.CTL", Patched(Memo(pc).ToBytes(), 11, 0));
+    Bytes path = BytesFrom("NEW.CTL");
+    EXPECT_EQ(pc.CasResult(CasFunction::SubmitTask, {.buffer = path}), -522);
+    EXPECT_EQ(pc.CasResult(CasFunction::GetQueueStatus), 0);
+    EXPECT_EQ(pc.dos.files.OpenHandles(), 0);
+}
+
+TEST(Submit, AFullQueueRefuses) {
+    ScriptedPc pc;
+    pc.Install("queuesize=3");
+    for (const int result : {1, 2, -516}) EXPECT_EQ(pc.Submit(LaterMemo(pc)), result);
+}
+
+class SingleFile : public testing::Test {
+protected:
+    int16_t Submit(ByteView content, const std::string& coverText = "") {
+        pc.drive.Write("DOC", content);
+        SingleFileRequest request{.coverFlag = coverText.empty() ? CoverFlag::None : CoverFlag::Full};
+        request.path = "DOC";
+        request.toName = "Ann";
+        Bytes block(BytesOf(request).begin(), BytesOf(request).end());
+        std::fill_n(&block[118], 47 + 64, '7');  // Neither the number nor the tag has a NUL.
+        Append(block, TextBytes(coverText));
+        return pc.CasResult(CasFunction::SubmitSingleFile, {.buffer = block});
+    }
+
+    ScriptedPc pc;
+};
+
+TEST_F(SingleFile, IsSentWithItsCover) {
+    pc.Install();
+    EXPECT_EQ(Submit(BytesFrom("x"), std::string(65153, 'x')), -522);
+    const ControlFile log = pc.AwaitLog(Submit(BytesFrom("body"), "note"));
+    EXPECT_EQ(log.status(), Status::Ok);
+    EXPECT_EQ(log.coverText, "note");
+    EXPECT_EQ(log.records.at(0).fileSize, 4);
+    const Script::Call& call = pc.script.calls.at(0);
+    EXPECT_EQ(call.phoneNumber, std::string(47, '7'));
+    EXPECT_THAT(ReadTestFont(call.pages.at(0)), ElementsAre(testing::_, "  To: Ann", testing::_, "note"));
+    EXPECT_THAT(ReadTestFont(call.pages.at(1)), ElementsAre("body"));
+}
+
+TEST_F(SingleFile, IsCheckedWhenItIsSent) {
+    pc.Install();
+    const Bytes tiff = MakeTiff({{1}});
+    for (const Bytes& bad : {Patched(tiff, kCompressionValue, 4), Patched(tiff, kStripCount, 2),
+                             Patched(tiff, kNextDirectory, 8), Patched(tiff, 4, 0), MakeDcx({})}) {
+        EXPECT_EQ(Code(pc.AwaitLog(Submit(bad)).status()), -642);
+    }
+    ASSERT_EQ(pc.Run("/U"), 0);
+    pc.backEnd.profile.tiff = false;
+    pc.Install();
+    EXPECT_EQ(Code(pc.AwaitLog(Submit(tiff)).status()), -522);
+    EXPECT_EQ(pc.Send("1", "DOC", tiff), -522);
+    EXPECT_THAT(pc.script.calls, IsEmpty());
+}
+
+TEST(Submit, ALogEntryCanBeSentAgainWhileItsFilesExist) {
+    ScriptedPc pc;
+    pc.Install();
+    pc.Complete(Memo(pc));
+    ASSERT_EQ(pc.CasResult(CasFunction::ResubmitLog, {.bx = 1}), 2);
+    EXPECT_EQ(pc.AwaitLog(2).records.at(0).pageCount, 1);
+    pc.drive.Remove("MEMO.TXT");
+    EXPECT_EQ(pc.CasResult(CasFunction::ResubmitLog, {.bx = 1}), -770);
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("1.LOG", "2.LOG", "TRANS.LST"));
+}
+
+}  // namespace
+}  // namespace driver
