@@ -165,7 +165,8 @@ TEST_F(Sending, AFaxWithSomethingMissingIsNeverReportedAsSent) {
         {replace("FAX/FONTS/HI80.FNT", {font.begin(), font.begin() + 30}), -642},
         {replace("FAX/FONTS/HI80.FNT", hugeFont), -642},
     };
-    for (const auto& [spoil, code] : cases) {
+    for (int row = 0; const auto& [spoil, code] : cases) {
+        SCOPED_TRACE(row++);
         ScriptedPc machine;
         machine.Install();
         machine.drive.Write("DOC0", NumberedLines(100));
@@ -179,8 +180,7 @@ TEST_F(Sending, AFaxWithSomethingMissingIsNeverReportedAsSent) {
         spoil(machine);
         machine.script.lineReady = true;
         machine.RunTicks(600);
-        EXPECT_EQ(Code(RecordAt<ControlHeader>(machine.drive.Read("FAX/QUEUE/1.LOG")).status), code)
-            << "case " << (&spoil - &cases[0].first) / 2;
+        EXPECT_EQ(Code(RecordAt<ControlHeader>(machine.drive.Read("FAX/QUEUE/1.LOG")).status), code);
         EXPECT_LE(machine.dos.files.OpenHandles(), 1);  // The font.
     }
 }

@@ -105,8 +105,8 @@ TEST(Submit, ARefusalLeavesNothingBehind) {
         {file(FileType::Text, Patched(tiff, kNextDirectory, 8)), -642},
         {[&](auto&) { pc.dos.files.freeSpace = 400; }, -807},
     };
-    for (const auto& [spoil, code] : cases) {
-        SCOPED_TRACE(&spoil - &cases[0].first);
+    for (int row = 0; const auto& [spoil, code] : cases) {
+        SCOPED_TRACE(row++);
         ControlFile task = Memo(pc);
         spoil(task);
         EXPECT_EQ(pc.Submit(task), code);

@@ -134,7 +134,7 @@ private:
 
 }  // namespace
 
-ScriptedPc::ScriptedPc(const pc::Equipment& equipment) : FaxPc(static_cast<pc::Clock&>(*this), equipment) {
+ScriptedPc::ScriptedPc(const pc::Equipment& equipment) : FaxPc(ownClock, equipment) {
     backEnd.profile = {.deviceType = DeviceType::Brooktrout,
                        .hardwareName = "Scripted",
                        .cfgFileName = "TEST.CFG",

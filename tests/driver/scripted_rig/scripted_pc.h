@@ -42,8 +42,13 @@ struct Script {
     int receivesAfterSend = 0;
 };
 
+/// A base class, so that the clock is there before the PC.
+struct OwnClock {
+    pc::Clock ownClock;
+};
+
 /// A PC whose driver has a back end without boards. It converts as the real ones do, and then follows its script.
-class ScriptedPc : private pc::Clock, public FaxPc {
+class ScriptedPc : private OwnClock, public FaxPc {
 public:
     explicit ScriptedPc(const pc::Equipment& equipment = {.switchedOnAt = kAfternoon});
 
