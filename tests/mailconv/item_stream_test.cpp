@@ -62,9 +62,10 @@ TEST_F(ItemStreamTest, ConvertsBackToTheSameItems) {
     ASSERT_TRUE(stream.OpenItemStream(100));
     Lines expected;
     for (const std::string number : {"1", "2", "3", "4", "5", "6"}) {
-        PutItem(VimItemKind::TextItem, "", "Title " + number);
+        const std::string title = "Title " + number;
+        PutItem(VimItemKind::TextItem, "", title);
         PutParagraph("text " + number);
-        expected.push_back("~VIM" + number + ".HIL;1;Title " + number);
+        expected.push_back(("~VIM" + number + ".HIL;1;").append(title));
     }
     PutItem(VimItemKind::FaxItem, "555", "Invoices");
     expected.push_back("~VIM7.HIL;4;555 Invoices");
