@@ -19,12 +19,12 @@ const support::ScratchDirectory& Directory() {
     return directory;
 }
 
-// Fifty lines of words that are not alike, since rows that repeat cost a decoder next to nothing.
+// A letter of words that are not alike, since rows that repeat cost a decoder next to nothing.
 std::string Prose() {
     std::minstd_rand random;
     std::string text;
-    for (int line = 0; line < 50; ++line, text += '\n') {
-        for (int column = 0; column < 100; ++column) {
+    for (int line = 0; line < 30; ++line, text += '\n') {
+        for (int column = 0; column < 75; ++column) {
             text += random() % 6 == 0 ? ' ' : static_cast<char>('a' + random() % 26);
         }
     }

@@ -51,11 +51,11 @@ void ImageSource::RunSource() {
     const Page& page = ObjectOf<Image>(settings_.image).page();
     const Pipe& pipe = ObjectOf<Pipe>(settings_.pipe);
     const Size size(Scaled(page.size.width(), settings_.xScale), Scaled(page.size.height(), settings_.yScale));
-    const auto box = settings_.padToBox ? std::optional(Size(settings_.width, settings_.length)) : std::nullopt;
+    const bool turn = settings_.orientation == kQuarterTurn;
+    const Size unpadded = turn ? Size(size.height(), size.width()) : size;
+    const Size sheet = settings_.padToBox ? Size(settings_.width, settings_.length) : unpadded;
 
-    Bitmap bitmap = RenderPage(page, size);
-    if (settings_.orientation == kQuarterTurn) bitmap = TurnClockwise(bitmap);
-    if (box && *box != bitmap.size) bitmap = PlaceInBox(bitmap, *box);
+    Bitmap bitmap = turn ? TurnClockwise(RenderPage(page, size, size), sheet) : RenderPage(page, size, sheet);
     if (settings_.photometric == photometric::kBlackIsZero) Invert(bitmap.bits);
     pipe.Run({bitmap.size, compression::kNone, settings_.photometric, std::move(bitmap.bits)}, settings_.packager);
 }

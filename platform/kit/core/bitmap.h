@@ -8,22 +8,21 @@ namespace kit {
 struct Bitmap {
     explicit Bitmap(Size pageSize) : size(pageSize), bits(size.rowBytes() * size.height()) {}
 
-    ByteSpan Row(size_t y) { return ByteSpan(bits).subspan(y * size.rowBytes(), size.rowBytes()); }
     ByteView Row(size_t y) const { return ByteView(bits).subspan(y * size.rowBytes(), size.rowBytes()); }
 
-    /// Takes as much of `pixels` as fits.
+    /// Both drop what lies outside the page.
     void SetRow(size_t y, ByteView pixels);
-    void SetBlack(size_t x, size_t y) { bits[y * size.rowBytes() + x / 8] |= 0x80 >> x % 8; }
+    void SetBlack(size_t x, size_t y) {
+        if (x < size.width() && y < size.height()) bits[y * size.rowBytes() + x / 8] |= 0x80 >> x % 8;
+    }
 
     Size size;
     Bytes bits;
 };
 
 void Invert(ByteSpan bits);
-void FlipRows(Bitmap& bitmap);
-Bitmap TurnClockwise(const Bitmap& bitmap);
 
-/// `bitmap` at the top left of a white page, which cuts off what does not fit.
-Bitmap PlaceInBox(const Bitmap& bitmap, Size box);
+/// `bitmap`, turned a quarter, at the top left of a white sheet.
+Bitmap TurnClockwise(const Bitmap& bitmap, Size sheetSize);
 
 }  // namespace kit

@@ -9,14 +9,15 @@ namespace kit {
 /// Floyd-Steinberg error diffusion of one page, row after row.
 class ErrorDiffusion {
 public:
-    explicit ErrorDiffusion(size_t width) : errors_(width + 1) {}
+    explicit ErrorDiffusion(size_t width) : errors_(width + 1), bilevel_((width + 7) / 8) {}
 
-    /// Sets the black pixels of `bilevel`, a white row.
-    void WriteRow(ByteView grey, ByteSpan bilevel);
+    /// Bilevel pixels, valid until the next call.
+    ByteView NextRow(ByteView grey);
 
 private:
     /// What the row above hands down, in sixteenths. Pixel x has entry x + 1.
     std::vector<int> errors_;
+    Bytes bilevel_;
 };
 
 }  // namespace kit

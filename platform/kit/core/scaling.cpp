@@ -27,21 +27,25 @@ public:
 
     void Gather(ByteView row) { merged_.Merge(row); }
 
-    void Write(Bitmap& bitmap, uint32_t firstRow, uint32_t endRow) {
-        const ByteView pixels = sameWidth_ ? merged_.pixels() : Scale();
-        for (uint32_t y = firstRow; y < endRow; ++y) bitmap.SetRow(y, pixels);
+    void EndGathering() {
+        if (sameWidth_) {
+            std::swap(merged_, scaled_);
+        } else {
+            Scale();
+        }
         merged_.Clear();
     }
 
+    ByteView NextRow() const { return scaled_.pixels(); }
+
 private:
-    ByteView Scale() {
+    void Scale() {
         scaled_.Clear();
         const auto edges = merged_.Edges();
         for (size_t i = 0; i < edges.size(); i += 2) {
             const uint32_t end = edges[i + 1];
             scaled_.Paint(places_[edges[i]], std::max(places_[end], places_[end - 1] + 1));
         }
-        return scaled_.pixels();
     }
 
     bool sameWidth_;
@@ -59,14 +63,15 @@ public:
         for (size_t x = 0; x + 1 < places_.size(); ++x) cells_[places_[x]].Add(row[x]);
     }
 
-    void Write(Bitmap& bitmap, uint32_t firstRow, uint32_t endRow) {
+    void EndGathering() {
         for (size_t x = 0; x < cells_.size(); ++x) {
             // Enlarging leaves cells empty, but never the first.
             scaled_[x] = cells_[x].count != 0 ? cells_[x].Value() : scaled_[x - 1];
             cells_[x] = {};
         }
-        for (uint32_t y = firstRow; y < endRow; ++y) diffusion_.WriteRow(scaled_, bitmap.Row(y));
     }
+
+    ByteView NextRow() { return diffusion_.NextRow(scaled_); }
 
 private:
     struct Cell {
@@ -94,25 +99,27 @@ private:
     ErrorDiffusion diffusion_;
 };
 
+// A scaler gathers the rows that share a place, and then gives as many rows as they stand for.
 template <typename Scaler>
-Bitmap Render(const Page& page, Size size) {
+void Render(const Page& page, Size size, Bitmap& sheet) {
     Scaler scaler(page.size.width(), size.width());
-    const Places rows = PlacesOf(page.size.height(), size.height());
-    Bitmap bitmap(size);
-    size_t y = 0;
+    const Places places = PlacesOf(page.size.height(), size.height());
+    size_t source = 0;
     page.readRows([&](ByteView row) {
         scaler.Gather(row);
-        if (rows[y] != rows[y + 1]) scaler.Write(bitmap, rows[y], rows[y + 1]);
-        ++y;
+        const uint32_t begin = places[source], end = places[++source];
+        if (begin != end) scaler.EndGathering();
+        for (uint32_t y = begin; y < end; ++y)
+            sheet.SetRow(page.bottomUp ? size.height() - 1 - y : y, scaler.NextRow());
     });
-    if (page.bottomUp) FlipRows(bitmap);
-    return bitmap;
 }
 
 }  // namespace
 
-Bitmap RenderPage(const Page& page, Size size) {
-    return page.pixels == Pixels::Bilevel ? Render<BilevelScaler>(page, size) : Render<GreyScaler>(page, size);
+Bitmap RenderPage(const Page& page, Size size, Size sheetSize) {
+    Bitmap sheet(sheetSize);
+    (page.pixels == Pixels::Bilevel ? Render<BilevelScaler> : Render<GreyScaler>)(page, size, sheet);
+    return sheet;
 }
 
 }  // namespace kit

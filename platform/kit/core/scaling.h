@@ -5,8 +5,8 @@
 
 namespace kit {
 
-/// Reads `page` into a bitmap of `size`. A thin dark line survives shrinking. Grey is scaled first and then comes down
-/// to one bit by error diffusion.
-Bitmap RenderPage(const Page& page, Size size);
+/// Scales `page` to `size` and puts it at the top left of a white sheet, which cuts off what does not fit. A thin dark
+/// line survives shrinking. Grey is scaled first and then comes down to one bit by error diffusion.
+Bitmap RenderPage(const Page& page, Size size, Size sheetSize);
 
 }  // namespace kit

@@ -25,7 +25,7 @@ protected:
 
     static Picture Render(const Page& page, Size size) {
         const std::string header = "P4 " + std::to_string(size.width()) + ' ' + std::to_string(size.height()) + '\n';
-        return Picture::AllFromPbm(header + std::string(formats::AsText(RenderPage(page, size).bits))).front();
+        return Picture::AllFromPbm(header + std::string(formats::AsText(RenderPage(page, size, size).bits))).front();
     }
 
     Picture Read(std::string_view name, size_t index = 0) const {
