@@ -41,7 +41,7 @@ const std::string& Scan(int64_t pages) {
     if (!Directory().Has("PAGE.TIF")) {
         Directory().Write("PROSE", Prose());
         support::OutputOf(inDirectory +
-                          "pbmtext < PROSE | pbmpscale 4 | pamcut -pad -width 2550 -height 3300 | "
+                          "pbmtext < PROSE | pbmpscale 4 | pnmpad -white -width 2550 -height 3300 | "
                           "pamtotiff -g4 -rowsperstrip 3300 -xresolution 300 -yresolution 300 > PAGE.TIF");
     }
     path = Directory().PathOf(std::to_string(pages) + ".TIF");

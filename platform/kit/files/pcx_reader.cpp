@@ -75,7 +75,7 @@ Palette RampOf(unsigned bits) {
 Palette PaletteOf(const File& file, Extent extent, const PcxHeader& header) {
     const unsigned bits = header.bitsPerPixel * header.planes;
     if (bits < 8) {
-        const Palette palette = GreysOf(header.palette);
+        const Palette palette = GreysOf(ByteView(header.palette).first(3 << bits));
         return header.version == kVersionWithoutPalette || palette == Palette{} ? RampOf(bits) : palette;
     }
     if (extent.end >= extent.begin + sizeof(PcxHeader) + sizeof(PaletteTrailer)) {

@@ -89,6 +89,9 @@ TEST_F(Readers, HonourThePaletteOfAOneBitPcx) {
     const int blackIsZero = Read("X").BlackCount();
     Patch("X", offsetof(formats::PcxHeader, palette), {255, 255, 255, 0, 0, 0});
     EXPECT_EQ(Read("X").BlackCount(), 101 * 70 - blackIsZero);
+    // Two blacks are no palette, whatever follows them.
+    Patch("X", offsetof(formats::PcxHeader, palette), {0, 0, 0, 0, 0, 0, 9, 9, 9});
+    EXPECT_EQ(Read("X").BlackCount(), blackIsZero);
 }
 
 TEST_F(Readers, BringColourDownToItsShareOfBlack) {

@@ -32,7 +32,7 @@ TEST_F(Scaling, EnlargesAsNetpbmDoes) {
 TEST_F(Scaling, KeepsTheToneOfGrey) {
     Shell("pgmmake 0.75 300 300 | pamtotiff > X");
     for (const int side : {100, 400}) {
-        EXPECT_NEAR(Render(OpenPage("X"), Size(side, side)).BlackCount(), side * side / 4, side * side / 100);
+        EXPECT_NEAR(Render(OpenPage("X"), Size(side, side)).BlackCount(), 0.25 * side * side, 0.01 * side * side);
     }
 }
 
