@@ -45,7 +45,12 @@ int TiffHandle::OnError(TIFF*, void* self, const char*, const char* format, va_l
 }
 
 int TiffHandle::OnWarning(TIFF* tiff, void* self, const char* module, const char* format, va_list arguments) {
-    return module != nullptr && WarnsOfDamage(module) ? OnError(tiff, self, module, format, arguments) : kHandled;
+    if (module != nullptr && WarnsOfDamage(module)) return OnError(tiff, self, module, format, arguments);
+    if (std::string_view(format).starts_with("IO error during reading of \"%s")) {
+        const std::string_view tag = va_arg(arguments, const char*);
+        if (tag == "ColorMap" || tag.ends_with("Resolution")) static_cast<TiffHandle*>(self)->lostTag_ = true;
+    }
+    return kHandled;
 }
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace kit {
 
@@ -32,6 +33,8 @@ public:
 
     bool complained() const { return !complaint_.empty(); }
     void ForgetComplaint() { complaint_.clear(); }
+    /// Whether, since the last call, libtiff has gone on without a palette or a resolution that it could not read.
+    bool TakeLostTag() { return std::exchange(lostTag_, false); }
     /// Throws an Error with libtiff's first complaint.
     [[noreturn]] void Fail() const;
 
@@ -41,6 +44,7 @@ private:
 
     int16_t failure_;
     std::string complaint_;
+    bool lostTag_ = false;
     /// Comes last, since closing can complain too.
     std::unique_ptr<TIFF, void (*)(TIFF*)> tiff_{nullptr, TIFFClose};
 };

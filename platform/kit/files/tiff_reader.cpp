@@ -33,8 +33,11 @@ public:
     void GoToPage(size_t index) {
         const std::optional<size_t> from = std::exchange(current_, std::nullopt);
         ForgetComplaint();
-        if (from != index && (from == index - 1 ? TIFFReadDirectory(get()) : TIFFSetDirectory(get(), index)) == 0)
-            Fail();
+        if (from != index) {
+            TakeLostTag();
+            if ((from == index - 1 ? TIFFReadDirectory(get()) : TIFFSetDirectory(get(), index)) == 0) Fail();
+        }
+        if (TakeLostTag()) throw Error(kCutOff, "its palette or its resolution is missing");
         current_ = index;
         ForgetComplaint();
     }

@@ -175,6 +175,7 @@ TEST_F(Readers, SayWhatIsWrongAndPrintNothing) {
         {"echo BMW and others > X", 0, {}, "not a TIFF, PCX, DCX or BMP"},
         {"head -c 300 P.TIF > X", 0, {}, "Can not read TIFF directory"},
         {"tiffcp P.TIF P.TIF T; head -c 1500 T > X", 0, {}, "damaged"},
+        {"pamtotiff -color P.PPM | head -c -500 > X", 0, {}, "cut off: its palette or its resolution is missing"},
         {"tiffcp -c g4 P.TIF X", 40, Bytes(20, 0), "damaged: "},
         {"tiffcp -c lzw P.TIF X", 40, Bytes(20, 0xFF), "damaged: "},
         {"tiffcp -c g4 P.TIF X; tiffset -s 256 70000 X", 0, {}, "too large: 70000 x 70 pixels"},
