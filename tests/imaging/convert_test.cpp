@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "tests/imaging/imaging_test.h"
+#include "tests/support/file_size_limit.h"
 
 namespace imaging {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(Convert, ReportsAnOutputThatCannotBeWritten) {
     EXPECT_EQ(count_, 1);
     EXPECT_EQ(Run("C:\\OUT", kDcx), kit::kCannotWrite);
     {
-        const FullDisk full(20'000);
+        const support::FileSizeLimit full(20'000);
         EXPECT_EQ(Run("C:\\X", kTiff, kTiffUncompressed), kit::kCannotWrite);
     }
     EXPECT_THAT(ReadTiff("X"), ElementsAre(pages_[0], pages_[1]));

@@ -1,4 +1,5 @@
 #include "tests/imaging/imaging_test.h"
+#include "tests/support/file_size_limit.h"
 
 namespace imaging {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(Merge, LeavesTheDestinationAsItWasWhenItFails) {
         EXPECT_EQ(drive_.Read("TO"), bad);
     }
     {
-        const FullDisk full(60000);
+        const support::FileSizeLimit full(60000);
         EXPECT_EQ(Run(two_, three_), 1);
     }
     EXPECT_EQ(APPENDDCX("C:\\NONE", "C:\\TO"), 1);

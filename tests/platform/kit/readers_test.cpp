@@ -14,6 +14,8 @@ protected:
     Readers() {
         directory_.Write("P.PBM", picture_.Pbm());
         Shell("pamtotiff P.PBM > P.TIF; pamdepth 255 P.PBM > P.PGM; pgmtoppm white P.PGM > P.PPM");
+        // Unless a picture has a colour, pamtotiff writes grey.
+        Shell("pgmtoppm rgb:00/00/01-white P.PGM > INK.PPM");
     }
 
     // The bytes of `file` from `offset` on are replaced.
@@ -63,10 +65,10 @@ TEST_F(Readers, GiveThePixelsOfEveryKindOfFile) {
              "tiffcp -c packbits -f lsb2msb P.TIF X",
              "pamtotiff -miniswhite -rowsperstrip 9 P.PGM > X",
              "pamdepth 65535 P.PGM | pamtotiff > X",
-             "pamtotiff -color -indexbits=1 P.PPM > X",
-             "pamtotiff -color -indexbits=4 P.PPM > X",
-             "pamtotiff -color -truecolor P.PPM > T; tiffcp -p separate -t -w 16 -l 48 T X",
-             "pamtotiff -color -truecolor P.PPM > T; tiffcp -c jpeg:100 -r 16 T X",
+             "pamtotiff -indexbits=1 INK.PPM > X",
+             "pamtotiff -indexbits=4 INK.PPM > X",
+             "pamtotiff -truecolor INK.PPM > T; tiffcp -p separate -t -w 16 -l 48 T X",
+             "pamtotiff -truecolor INK.PPM > T; tiffcp -c jpeg:100 -r 16 T X",
              "ppmtopcx P.PBM > X",
              "ppmtopcx -stdpalette P.PPM > X",
              "ppmtopcx -stdpalette -packed P.PPM > X",
@@ -175,7 +177,7 @@ TEST_F(Readers, SayWhatIsWrongAndPrintNothing) {
         {"echo BMW and others > X", 0, {}, "not a TIFF, PCX, DCX or BMP"},
         {"head -c 300 P.TIF > X", 0, {}, "Can not read TIFF directory"},
         {"tiffcp P.TIF P.TIF T; head -c 1500 T > X", 0, {}, "damaged"},
-        {"pamtotiff -color P.PPM | head -c -500 > X", 0, {}, "cut off: its palette or its resolution is missing"},
+        {"pamtotiff INK.PPM | head -c -500 > X", 0, {}, "cut off: its palette or its resolution is missing"},
         {"tiffcp -c g4 P.TIF X", 40, Bytes(20, 0), "damaged: "},
         {"tiffcp -c lzw P.TIF X", 40, Bytes(20, 0xFF), "damaged: "},
         {"tiffcp -c g4 P.TIF X; tiffset -s 256 70000 X", 0, {}, "too large: 70000 x 70 pixels"},
