@@ -1,0 +1,190 @@
+#include "platform/boards/brooktrout/channel.h"
+
+#include <algorithm>
+
+#include "platform/boards/brooktrout/activities.h"
+
+namespace boards::brooktrout {
+namespace {
+
+using namespace std::chrono_literals;
+using formats::Bytes;
+
+constexpr pc::Time kResetTime = 20ms;
+constexpr uint8_t kStartOfFirmware = 2;
+constexpr size_t kBlockSizeUnit = 128;
+constexpr size_t kMostDidDigits = 15;
+constexpr int kBitsPerSecondByRate[] = {2400, 4800, 7200, 9600, 12000, 14400};
+
+enum class Need { Always, IfLoadable, Optional };
+constexpr uint8_t kAnyLength = 0xFF;
+
+struct Setting {
+    uint8_t command;
+    uint8_t blockLength = 0;
+    Need need = Need::Always;
+};
+
+// Most of them tune a modem, and this one needs no tuning. They must be given all the same.
+// clang-format off
+constexpr Setting kSettings[] = {
+    {0x14}, {0x1A}, {0x1B}, {0x1C}, {0x1D}, {0x1E}, {0x1F}, {0x20}, {0x23}, {0x25}, {0x28}, {0x29}, {0x44}, {0x46},
+    {0x47}, {0x49}, {0x5F}, {0x18, 10}, {0x19, 4}, {0x2C, 17}, {0x2E, 6}, {0x2F, 8}, {0x42, 8}, {0x48, 2}, {0x4F, 3},
+    {0x21, 1, Need::IfLoadable}, {0x40, 1, Need::IfLoadable},
+    {0x22, 6, Need::Optional}, {0x2D, 0, Need::Optional}, {0x45, kAnyLength, Need::Optional},
+};
+// clang-format on
+
+Bytes EventBlock(std::string_view start) {
+    Bytes block(start.begin(), start.end());
+    block.resize(kEventBlockSize);
+    return block;
+}
+
+Bytes IdentityBlock(uint8_t cpu) {
+    Bytes block = EventBlock("TR114");
+    const uint8_t numberDaaAndCpu[] = {4, 0x0A, 0x1B, 0x2C, cpu};
+    std::copy(std::begin(numberDaaAndCpu), std::end(numberDaaAndCpu), &block[6]);
+    return block;
+}
+
+Bytes InfoBlock() {
+    // Version 3.1 of 17 November 1994, and its DIS byte.
+    Bytes block = {3 << 2 | 1, 11 << 4 | 4, 17, 0xCE};
+    formats::Append(block, formats::TextBytes("Stand-in fax channel"));
+    // A DID model, its checksum, a spare byte, firmware 1.2.3, the DAA id, its options and its speech capabilities.
+    formats::Append(block, Bytes{5, 0xEF, 0xBE, 0, 1, 2, 3, 0x0A, 0x1B, 0x2C, 0x40, 0x00});
+    block.resize(kEventBlockSize);
+    return block;
+}
+
+bool IsDialString(const Command& command) {
+    const Bytes& text = command.block;
+    return text.size() >= 2 && text.size() == command.parameter && (text[0] == 'W' || text[0] == ',') &&
+           formats::TextUpToNul(text).size() == text.size() - 1;
+}
+
+}  // namespace
+
+Channel::Channel(pc::Pc& machine, Exchange& exchange, const Fitting& fitting)
+    : parts_(machine, exchange, fitting, *this, [this](const Command& command) { return Interpret(command); }),
+      running_(!fitting.loadable) {}
+
+void Channel::Hold() {
+    Stop();
+    parts_.port.Reboot();
+    running_ = parts_.hasFirmware = false;
+}
+
+void Channel::Boot() {
+    running_ = true;
+    ReportReset();
+}
+
+void Channel::Stop() {
+    // A caller who is only ringing goes on ringing, and is announced again when the channel is armed.
+    if (!parts_.telephone.ringing()) parts_.telephone.HangUp();
+    activity_.reset();
+    parts_.port.Clear();
+    parts_.settings = {};
+    settingsGiven_.reset();
+    armed_ = false;
+    announcedDigits_.reset();
+}
+
+void Channel::ReportReset() {
+    const Bytes identity = parts_.fitting.loadable ? IdentityBlock(parts_.verdicts.cpu) : Bytes();
+    parts_.port.Post({.code = Event::ResetDone, .block = identity}, kResetTime);
+}
+
+bool Channel::Interpret(const Command& command) {
+    if (!running_) return false;
+    if (command.code == Command::Reset) {
+        Stop();
+        ReportReset();
+        return parts_.hasFirmware;
+    }
+    if (activity_) return activity_->OnCommand(command);
+    if (command == Command{Command::GetInfo}) {
+        parts_.port.Post(
+            {Event::Info, parts_.fitting.loadable ? std::optional<uint8_t>(1) : std::nullopt, InfoBlock()});
+        return parts_.hasFirmware;
+    }
+    if (command == Command{Command::Arm} || command == Command{Command::Disarm}) {
+        armed_ = command.code == Command::Arm && IsConfigured();
+        return IsConfigured();
+    }
+    return StartActivity(command) || Configure(command);
+}
+
+bool Channel::StartActivity(const Command& command) {
+    const bool canMoveBlocks = settingsGiven_[Command::TransferMode] && settingsGiven_[Command::BlockSize];
+    if (command == Command{Command::Download, kStartOfFirmware} && parts_.fitting.loadable && canMoveBlocks) {
+        activity_ = StartDownload(parts_);
+    } else if (command.code == Command::Dial && IsDialString(command) && IsConfigured()) {
+        activity_ = StartOutgoingCall(parts_, std::string(formats::TextUpToNul(command.block)));
+    } else if (command == Command{Command::TakeCall} && announcedDigits_ && !armed_) {
+        activity_ = StartIncomingCall(parts_, *announcedDigits_);
+    }
+    return activity_ != nullptr;
+}
+
+bool Channel::Configure(const Command& command) {
+    const Setting* setting = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                          [&](const Setting& row) { return row.command == command.code; });
+    if (setting == std::end(kSettings) || (setting->need == Need::IfLoadable && !parts_.fitting.loadable)) return false;
+    if (setting->blockLength != kAnyLength && command.block.size() != setting->blockLength) return false;
+    if (setting->blockLength != 0 && command.parameter != command.block.size()) return false;
+    settingsGiven_[command.code] = Apply(command);
+    return settingsGiven_[command.code];
+}
+
+bool Channel::Apply(const Command& command) {
+    Settings& settings = parts_.settings;
+    const uint8_t value = command.parameter;
+    switch (command.code) {
+        case Command::TransferMode: settings.dma = value != 0; return value <= 1;
+        case Command::BlockSize: settings.blockSize = value * kBlockSizeUnit; return value == 1 || value == 4;
+        case Command::Rings: settings.rings = value; return true;
+        case Command::LocalId: settings.stationId.assign(command.block.rbegin(), command.block.rend()); return true;
+        case Command::Pcm: parts_.port.Post({Event::PcmResult, parts_.verdicts.pcmResult}, kResetTime); return true;
+        case Command::Rate:
+            if (value >= std::size(kBitsPerSecondByRate)) return false;
+            settings.bitsPerSecond = kBitsPerSecondByRate[value];
+            return true;
+        default: return true;
+    }
+}
+
+bool Channel::IsConfigured() const {
+    return parts_.hasFirmware && std::all_of(std::begin(kSettings), std::end(kSettings), [this](const Setting& row) {
+               const bool needed =
+                   row.need == Need::Always || (row.need == Need::IfLoadable && parts_.fitting.loadable);
+               return !needed || settingsGiven_[row.command];
+           });
+}
+
+void Channel::OnRing(int ring, const std::string& didDigits) {
+    if (!armed_ || activity_ || ring < parts_.settings.rings) return;
+    announcedDigits_ = didDigits;
+    if (parts_.fitting.digitsAsTones) return parts_.port.Post({Event::Ring, 1});
+    parts_.port.Post({Event::Ring, 0, EventBlock(didDigits.substr(0, kMostDidDigits))});
+}
+
+void Channel::OnCallOutcome(CallOutcome outcome) {
+    if (activity_) activity_->OnCallOutcome(outcome);
+}
+
+void Channel::OnFrame(const Frame& frame) {
+    if (activity_) activity_->OnFrame(frame);
+}
+
+void Channel::OnSent() {
+    if (activity_) activity_->OnSent();
+}
+
+void Channel::OnHangUp() {
+    if (activity_) activity_->OnHangUp();
+}
+
+}  // namespace boards::brooktrout
