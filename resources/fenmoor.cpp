@@ -1,14 +1,15 @@
 #include "resources/fenmoor.h"
 
-#include "platform/windows/string_table.h"
+#include "resources/string_table.h"
 
 namespace {
 
 constexpr size_t kBufferSize = 255;
 
-constexpr win::StringResource kStrings[] = {
+constexpr std::string_view kTableText =
 #include "resources/strings.inc"
-};
+    ;
+constexpr auto kStrings = fenmoor::ParseTable<fenmoor::CountEntries(kTableText)>(kTableText);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
 /// Fenmoor holds the image server's strings: the names of its profiles, forms, fields and files. They are listed, with
-/// their ids, in strings.inc.
+/// their ids, in strings.txt.
 
 #include <cstdint>
 

@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -106,6 +108,20 @@ TEST_F(New, IsAlignedAndRecordsThePaddedSize) {
 TEST_F(New, LeavesTheProgramsOwnAllocatorAlone) {
     const std::vector<char> megabyte(1 << 20);
     EXPECT_EQ(GlobalBlocksInUse(), 0);
+
+    // A sanitizer puts its own forms before every library's, so the test above would pass regardless: look for them.
+    Dl_info library{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&LOCALMEMALLOC), &library), 0);
+    void* const handle = dlopen(library.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    for (const char* name : {"_Znwm", "_Znam", "_ZdlPv", "_ZdaPv", "_ZdlPvm", "_ZdaPvm", "_ZnwmRKSt9nothrow_t",
+                             "_ZnwmSt11align_val_t", "_ZdlPvSt11align_val_t"}) {
+        Dl_info found{};
+        if (const void* form = dlsym(handle, name); form && dladdr(form, &found)) {
+            EXPECT_STRNE(found.dli_fname, library.dli_fname) << name;
+        }
+    }
+    dlclose(handle);
 }
 
 #ifndef __clang__  // It has no -fcheck-new.

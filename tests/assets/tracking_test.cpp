@@ -123,6 +123,17 @@ TEST_F(LeakReport, SumsUpEachClassOfTheRunningTask) {
     ExpectReport("\t1 \"unknown\" (size 16)\r\n\t2 \"Page\" (size 80000)\r\n");
 }
 
+TEST_F(LeakReport, ListsWhatTheAllocatorsGaveTheSessionsTask) {
+    const uint16_t page = ASSETCLASSREGISTER("Page");
+    auto* session = new Skein;
+    void* const blocks[] = {operator new(10, page, nullptr), ASSETNEW(16), operator new(20, page, nullptr)};
+    delete session;
+    EXPECT_THAT(TakeBoxes(), ElementsAre(Box("Memory leak!",
+                                             "Session did not free the following:\r\n\t1 \"unknown\" (size 16)\r\n"
+                                             "\t2 \"Page\" (size 30)\r\n")));
+    for (void* block : blocks) ASSETDELETE(block);
+}
+
 TEST_F(LeakReport, ListsBuiltInClassesOnlyOnceAClassIsRegistered) {
     Leak(24, kBaseAssetClass);
     ExpectReport("");
