@@ -9,12 +9,13 @@ using namespace support;
 
 constexpr int kTasks = 4000;
 
-// A driver with 4000 tasks for next year in its memory store.
+// A driver with 4000 tasks for next year in its memory store. Another program wrote their names in lower case, so
+// that each of them is found only by matching without regard to case.
 struct FullQueue : ScriptedPc {
     FullQueue() {
         drive.Write("MEMO.TXT", "memo\n");
         task.header.date = FatDate::Of(1997, 1, 1);
-        for (int slot = 1; slot <= kTasks; ++slot) drive.Write(InQueue(std::to_string(slot) + ".TSK"), task.ToBytes());
+        for (int slot = 1; slot <= kTasks; ++slot) drive.Write(InQueue(std::to_string(slot) + ".tsk"), task.ToBytes());
         Install("queuesize=4095", "");
     }
 

@@ -63,6 +63,12 @@ TEST(Cas, ReportsAndControlsEachLine) {
     EXPECT_EQ(event.fileRecord.path.view(), "C:\\MEMO.TXT");
     EXPECT_EQ(pc.StatusOfLine(3).stateNumber, 11);
     EXPECT_EQ(pc.StatusOfLine(3).taskSlot, 1);
+    // The task's file changes, and the line keeps what it read.
+    EXPECT_EQ(pc.CasResult(CasFunction::TaskPriority, {.bx = 1, .dx = 0x0109}), 0);
+    EXPECT_EQ(pc.Cas(CasFunction::TaskPriority, {.bx = 1}).dl(), 9);
+    EXPECT_EQ(pc.QueueFile("1.TSK").header.priority, 9);
+    pc.Cas(CasFunction::GetLineEvent, {.bx = 3, .buffer = buffer});
+    EXPECT_EQ(event.header.priority, 0);
     const AllLinesStatus head = pc.DriverStatus();
     EXPECT_THAT((std::vector<int>{head.signature, head.version, head.wakeMask, head.passRunning, head.deviceType,
                                   head.lineCount}),

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "tests/driver/core/core_test.h"
 
 namespace driver {
@@ -119,6 +121,34 @@ TEST(Install, TakesTheFirstConfigurationFileThatOpens) {
         }
         ASSERT_EQ(pc.Run(), 0);
         EXPECT_EQ(pc.CasResult(CasFunction::AutoReceive), first);
+    }
+}
+
+TEST(Install, TakesTheCoverLabelsFromLangIniAndTheSwitchesCutToTheirRoom) {
+    const std::string longTo(60, 't'), longFrom(20, 'f');
+    const struct {
+        std::optional<std::string> languageFile;
+        std::string switches;
+        std::string to, from;
+    } cases[] = {
+        {std::nullopt, "", "  To: Ann", "From: Bob"},
+        {"An:\r\nVon:\r\n", "/D:Dear", "Dear Ann", "Von: Bob"},
+        {"A:\nB:", "", "A: Ann", "From: Bob"},
+        {"A:\nB:\n", "/S:\"Sent by\" /D:x", "x Ann", "Sent by Bob"},
+        {"", "/D:\"" + longTo + "\"/S:" + longFrom, std::string(47, 't') + " Ann", std::string(14, 'f') + " Bob"},
+        {longTo + "\n" + longFrom + "\n", "", std::string(47, 't') + " Ann", std::string(14, 'f') + " Bob"},
+    };
+    for (const auto& [languageFile, switches, to, from] : cases) {
+        SCOPED_TRACE(switches);
+        ScriptedPc pc;
+        if (languageFile) pc.drive.Write("LANG.INI", *languageFile);
+        pc.Install("", switches);
+        ControlFile task = Memo(pc);
+        task.header.coverFlag = CoverFlag::Full;
+        task.header.toName = "Ann";
+        task.header.fromName = "Bob";
+        pc.Complete(task);
+        EXPECT_THAT(ReadTestFont(pc.script.calls.at(0).pages.at(0)), ElementsAre(testing::_, to, from, testing::_));
     }
 }
 
