@@ -1,5 +1,7 @@
 #include "driver/core/clock.h"
 
+#include <algorithm>
+
 namespace driver {
 namespace {
 
@@ -61,9 +63,12 @@ void Clock::WaitTimerCounts(uint16_t counts) {
     }
 }
 
+// In the first second after midnight the count is 0, which would mean that the line is not connected.
+void Clock::StartConnectTime(LineRecord& line) { line.connectStart = std::max(TickSeconds(), uint32_t{1}); }
+
 void Clock::MarkConnected(LineRecord& line) {
     if (line.connectStart != 0) return;
-    line.connectStart = TickSeconds();
+    StartConnectTime(line);
     // A job that has already failed may still place its call, and must keep the reason.
     if (!line.errorFlag) line.header.status = Status::Connected;
 }

@@ -38,6 +38,8 @@ public:
     /// In counts of the 8253, of which 65536 make a tick.
     void WaitTimerCounts(uint16_t counts);
 
+    /// Sets `connectStart` to now, as `MarkConnected` does.
+    void StartConnectTime(LineRecord& line);
     void MarkConnected(LineRecord& line);
     void UpdateConnectTime(LineRecord& line);
     /// Starts the connect time, or keeps it up to date.

@@ -48,6 +48,18 @@ TEST(Clock, WaitsAndCallsKeepTheirLengthAcrossMidnight) {
     EXPECT_NEAR((pc.now() - before) / 1.0ms, 10, 0.1);
 }
 
+TEST(Clock, ACallConnectedJustAfterMidnightHasItsLength) {
+    ScriptedPc pc({.switchedOnAt = {1999, 12, 31, 23, 59, 59}});
+    pc.Install();
+    pc.pc.bios.SetNow({2000, 1, 1, 0, 0, 0});
+    Clock& clock = pc.resident->clock;
+    ASSERT_EQ(clock.TickSeconds(), 0);
+    clock.MarkConnected(pc.Line());
+    pc.pc.clock.RunFor(20s);
+    clock.UpdateConnectTime(pc.Line());
+    EXPECT_NEAR(pc.Line().header.connectTime.seconds, 20, 1);
+}
+
 TEST(Trace, SetsThePortUpOnceAndObeysXoff) {
     ScriptedPc pc;
     pc::SerialPort& port = pc.pc.com2;
