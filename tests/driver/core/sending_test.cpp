@@ -137,6 +137,13 @@ TEST_F(Sending, TheCoverHasLogoLabelsAndText) {
     pc.drive.Write("DOC0", std::string(200, 'x'));
     EXPECT_EQ(Code(pc.Complete(task).status()), -5);
     EXPECT_THAT(ReadTestFont(pc.script.calls.back().pages.at(0)), ElementsAre("Hello"));
+
+    task.header.coverFlag = CoverFlag::Full;
+    task.header.logoPath = "";
+    task.header.toName = "";
+    task.header.fromName = "";
+    EXPECT_EQ(pc.Complete(task).status(), Status::Ok);
+    EXPECT_THAT(ReadTestFont(pc.script.calls.back().pages.at(0)), ElementsAre(rule, rule, "Hello"));
 }
 
 TEST_F(Sending, AFaxWithSomethingMissingIsNeverReportedAsSent) {

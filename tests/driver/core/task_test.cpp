@@ -55,6 +55,17 @@ TEST(Tasks, GoThroughEveryStateOfTheirPath) {
     EXPECT_EQ(pc.Line().state, TaskIdle);
 }
 
+TEST(Tasks, ALineThatMayNotSendWaitsOutTheHoldOffBeforeItRests) {
+    ScriptedPc pc;
+    pc.Configure("[line0]\ntransmit=disable");
+    ASSERT_EQ(pc.Run(), 0);
+    pc.RunTicks(545);
+    EXPECT_EQ(pc.StatusOfLine(0).stateNumber, 1);
+    pc.RunTicks(2);
+    EXPECT_EQ(pc.StatusOfLine(0).stateNumber, 0);
+    EXPECT_EQ(pc.DriverStatus().wakeMask, 0);
+}
+
 TEST(Tasks, ACompletedOneLeavesItsLogAndNothingElse) {
     ScriptedPc pc;
     pc.Install("", "/L", 2);
