@@ -217,6 +217,19 @@ TEST_F(Sending, SlowsDownWhileTheQueueIsBeingListed) {
     EXPECT_THAT(pc.drive.List("TMP"), IsEmpty());
 }
 
+TEST_F(Sending, AnAbortStopsAtTheEndOfThePage) {
+    pc.Install("fillpage=enable");
+    const std::vector<Page> pages(4, MakePage(200, 1));
+    for (const Bytes& file : {MakeDcx(pages), MakeTiff({Bytes(4000, 1), Bytes(10, 2), Bytes(10, 3)})}) {
+        pc.Submit(Task({file}));
+        pc.Cas(CasFunction::FindFirst);  // So that the pump waits after its first block.
+        ASSERT_TRUE(pc.RunUntil([&] { return pc.Line().state == TaskPumpData; }));
+        EXPECT_EQ(pc.CasResult(CasFunction::AbortEvent), pc.Line().taskSlot);
+        EXPECT_EQ(pc.AwaitLog(pc.Line().taskSlot).status(), Status::Aborted);
+        EXPECT_EQ(pc.script.calls.back().rawPages.size(), 1);
+    }
+}
+
 TEST_F(Sending, TheGlyphCacheKeepsWhatIsUsedMost) {
     pc.Install();
     int reads = 0;
