@@ -35,6 +35,10 @@ void Clock::Stamp(ControlHeader& header) {
 
 uint32_t Clock::TickSeconds() { return ToSeconds(ReadBiosTicks()); }
 
+uint32_t Clock::TickSecondsSince(uint32_t earlier) {
+    return (TickSeconds() + kTickSecondsPerDay - earlier) % kTickSecondsPerDay;
+}
+
 bool Clock::Reached(const Deadline& deadline) {
     return TicksBetween(deadline.start, ReadBiosTicks()) >= deadline.ticks;
 }
@@ -75,7 +79,7 @@ void Clock::MarkConnected(LineRecord& line) {
 
 void Clock::UpdateConnectTime(LineRecord& line) {
     if (line.connectStart == 0) return;
-    const uint32_t elapsed = (TickSeconds() + kTickSecondsPerDay - line.connectStart) % kTickSecondsPerDay;
+    const uint32_t elapsed = TickSecondsSince(line.connectStart);
     line.header.connectTime = {.seconds = static_cast<uint8_t>(elapsed % 60),
                                .minutes = static_cast<uint8_t>(elapsed / 60 % 60),
                                .hours = static_cast<uint8_t>(elapsed / 3600)};

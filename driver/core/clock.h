@@ -27,6 +27,8 @@ public:
     uint32_t ReadBiosTicks() { return dos_.pc.bios.ReadTickCount(); }
     /// Seconds since midnight, at 18.2 ticks each.
     uint32_t TickSeconds();
+    /// The `TickSeconds` that have passed since that reading of them, also across midnight.
+    uint32_t TickSecondsSince(uint32_t earlier);
 
     Deadline After(uint32_t ticks) { return {ReadBiosTicks(), ticks}; }
     bool Reached(const Deadline& deadline);

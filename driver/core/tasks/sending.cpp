@@ -106,7 +106,7 @@ void EndData(LineRecord& line) {
 
 // An application that is listing the queue gets the disk first.
 bool WasQueueSearchedLately(Driver& driver) {
-    return driver.lastFindSeconds && driver.clock.TickSeconds() - *driver.lastFindSeconds <= kRecentFindSeconds;
+    return driver.lastFindSeconds && driver.clock.TickSecondsSince(*driver.lastFindSeconds) <= kRecentFindSeconds;
 }
 
 // A page ends where the nearest one behind it begins, whatever the order of the table.
