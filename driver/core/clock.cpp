@@ -1,5 +1,7 @@
 #include "driver/core/clock.h"
 
+#include <algorithm>
+
 namespace driver {
 namespace {
 
@@ -33,6 +35,10 @@ void Clock::Stamp(ControlHeader& header) {
 
 uint32_t Clock::TickSeconds() { return ToSeconds(ReadBiosTicks()); }
 
+uint32_t Clock::TickSecondsSince(uint32_t earlier) {
+    return (TickSeconds() + kTickSecondsPerDay - earlier) % kTickSecondsPerDay;
+}
+
 bool Clock::Reached(const Deadline& deadline) {
     return TicksBetween(deadline.start, ReadBiosTicks()) >= deadline.ticks;
 }
@@ -61,16 +67,19 @@ void Clock::WaitTimerCounts(uint16_t counts) {
     }
 }
 
+// In the first second after midnight the count is 0, which would mean that the line is not connected.
+void Clock::StartConnectTime(LineRecord& line) { line.connectStart = std::max(TickSeconds(), uint32_t{1}); }
+
 void Clock::MarkConnected(LineRecord& line) {
     if (line.connectStart != 0) return;
-    line.connectStart = TickSeconds();
+    StartConnectTime(line);
     // A job that has already failed may still place its call, and must keep the reason.
     if (!line.errorFlag) line.header.status = Status::Connected;
 }
 
 void Clock::UpdateConnectTime(LineRecord& line) {
     if (line.connectStart == 0) return;
-    const uint32_t elapsed = (TickSeconds() + kTickSecondsPerDay - line.connectStart) % kTickSecondsPerDay;
+    const uint32_t elapsed = TickSecondsSince(line.connectStart);
     line.header.connectTime = {.seconds = static_cast<uint8_t>(elapsed % 60),
                                .minutes = static_cast<uint8_t>(elapsed / 60 % 60),
                                .hours = static_cast<uint8_t>(elapsed / 3600)};

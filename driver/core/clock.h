@@ -27,6 +27,8 @@ public:
     uint32_t ReadBiosTicks() { return dos_.pc.bios.ReadTickCount(); }
     /// Seconds since midnight, at 18.2 ticks each.
     uint32_t TickSeconds();
+    /// The `TickSeconds` that have passed since that reading of them, also across midnight.
+    uint32_t TickSecondsSince(uint32_t earlier);
 
     Deadline After(uint32_t ticks) { return {ReadBiosTicks(), ticks}; }
     bool Reached(const Deadline& deadline);
@@ -38,6 +40,8 @@ public:
     /// In counts of the 8253, of which 65536 make a tick.
     void WaitTimerCounts(uint16_t counts);
 
+    /// Sets `connectStart` to now, as `MarkConnected` does.
+    void StartConnectTime(LineRecord& line);
     void MarkConnected(LineRecord& line);
     void UpdateConnectTime(LineRecord& line);
     /// Starts the connect time, or keeps it up to date.

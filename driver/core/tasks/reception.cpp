@@ -15,7 +15,7 @@ bool IsPolled(const LineRecord& line) { return line.header.eventType == EventTyp
 
 bool BeginReception(LineRecord& line) {
     Queue& queue = line.driver.queue;
-    line.connectStart = line.driver.clock.TickSeconds();
+    line.driver.clock.StartConnectTime(line);
     line.callResult = 0;
     line.timeoutSum = 0;
     line.startPending = true;

@@ -106,7 +106,7 @@ void EndData(LineRecord& line) {
 
 // An application that is listing the queue gets the disk first.
 bool WasQueueSearchedLately(Driver& driver) {
-    return driver.lastFindSeconds && driver.clock.TickSeconds() - *driver.lastFindSeconds <= kRecentFindSeconds;
+    return driver.lastFindSeconds && driver.clock.TickSecondsSince(*driver.lastFindSeconds) <= kRecentFindSeconds;
 }
 
 // A page ends where the nearest one behind it begins, whatever the order of the table.
@@ -171,6 +171,8 @@ void TaskPumpData(LineRecord& line) {
 
 void TaskDcxPage(LineRecord& line) {
     line.driver.clock.UpdateConnectTime(line);
+    // The rest of the file would only become empty pages.
+    if (line.abortRequested) return EndFile(line, Status::Ok);
     std::vector<uint32_t> table;
     Status status = ReadDcxTable(line.driver.dos, line.dataHandle, table);
     if (IsError(status) || line.dcxPageIndex > table.size()) return EndFile(line, status);
@@ -182,7 +184,7 @@ void TaskDcxPage(LineRecord& line) {
 
 void TaskTiffPage(LineRecord& line) {
     line.driver.clock.UpdateConnectTime(line);
-    if (line.pageOffset == 0) return EndFile(line, Status::Ok);
+    if (line.pageOffset == 0 || line.abortRequested) return EndFile(line, Status::Ok);
     if (const Status status = SeekTiffPage(line); IsError(status)) return EndFile(line, status);
     StartData(line, TaskPumpData, DataFormat::RawT4Normal);
 }

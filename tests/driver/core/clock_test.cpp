@@ -48,6 +48,21 @@ TEST(Clock, WaitsAndCallsKeepTheirLengthAcrossMidnight) {
     EXPECT_NEAR((pc.now() - before) / 1.0ms, 10, 0.1);
 }
 
+TEST(Clock, CountsSecondsAcrossMidnight) {
+    ScriptedPc pc({.switchedOnAt = {1999, 12, 31, 23, 59, 59}});
+    pc.Install();
+    pc.pc.bios.SetNow({1999, 12, 31, 23, 59, 58});
+    Clock& clock = pc.resident->clock;
+    const uint32_t beforeMidnight = clock.TickSeconds();
+    pc.pc.clock.RunFor(2s);
+    ASSERT_EQ(clock.TickSeconds(), 0);
+    EXPECT_NEAR(clock.TickSecondsSince(beforeMidnight), 2, 1);
+    clock.MarkConnected(pc.Line());
+    pc.pc.clock.RunFor(20s);
+    clock.UpdateConnectTime(pc.Line());
+    EXPECT_NEAR(pc.Line().header.connectTime.seconds, 20, 1);
+}
+
 TEST(Trace, SetsThePortUpOnceAndObeysXoff) {
     ScriptedPc pc;
     pc::SerialPort& port = pc.pc.com2;

@@ -52,6 +52,19 @@ TEST_F(Scheduling, ALongPassIsCutAndBacksOffUnlessDosIsIdle) {
     EXPECT_EQ(pc.DriverStatus().idleCallCount, 1);
 }
 
+TEST_F(Scheduling, WithoutRoomForASecondWalkOrABackOffEachTickStartsAPass) {
+    Start("/T1:0/T0:0", [](LineRecord& line) { line.driver.cpu.Spend(pc::kTick); });
+    pc.RunTicks(8);
+    EXPECT_THAT(runs, ElementsAre(1, 3, 5, 7));
+}
+
+TEST_F(Scheduling, ALineThatIsNotConfiguredNeverRuns) {
+    Start("", [](LineRecord& line) { line.timer = 1; });
+    pc.Line().active = false;
+    pc.RunTicks(10);
+    EXPECT_THAT(runs, IsEmpty());
+}
+
 TEST_F(Scheduling, NoPassStartsInsideDosTheDiskBiosOrAnotherInterrupt) {
     pc::Processor& cpu = pc.pc.cpu;
     const auto takeThreeTicks = [&] {

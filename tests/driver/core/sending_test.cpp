@@ -137,6 +137,13 @@ TEST_F(Sending, TheCoverHasLogoLabelsAndText) {
     pc.drive.Write("DOC0", std::string(200, 'x'));
     EXPECT_EQ(Code(pc.Complete(task).status()), -5);
     EXPECT_THAT(ReadTestFont(pc.script.calls.back().pages.at(0)), ElementsAre("Hello"));
+
+    task.header.coverFlag = CoverFlag::Full;
+    task.header.logoPath = "";
+    task.header.toName = "";
+    task.header.fromName = "";
+    EXPECT_EQ(pc.Complete(task).status(), Status::Ok);
+    EXPECT_THAT(ReadTestFont(pc.script.calls.back().pages.at(0)), ElementsAre(rule, rule, "Hello"));
 }
 
 TEST_F(Sending, AFaxWithSomethingMissingIsNeverReportedAsSent) {
@@ -208,6 +215,19 @@ TEST_F(Sending, SlowsDownWhileTheQueueIsBeingListed) {
     EXPECT_THAT(pc.drive.List("TMP"), ElementsAre("0.WRK"));
     EXPECT_EQ(pc.AwaitLog(1).status(), Status::Ok);
     EXPECT_THAT(pc.drive.List("TMP"), IsEmpty());
+}
+
+TEST_F(Sending, AnAbortStopsAtTheEndOfThePage) {
+    pc.Install("fillpage=enable");
+    const std::vector<Page> pages(4, MakePage(200, 1));
+    for (const Bytes& file : {MakeDcx(pages), MakeTiff({Bytes(4000, 1), Bytes(10, 2), Bytes(10, 3)})}) {
+        pc.Submit(Task({file}));
+        pc.Cas(CasFunction::FindFirst);  // So that the pump waits after its first block.
+        ASSERT_TRUE(pc.RunUntil([&] { return pc.Line().state == TaskPumpData; }));
+        EXPECT_EQ(pc.CasResult(CasFunction::AbortEvent), pc.Line().taskSlot);
+        EXPECT_EQ(pc.AwaitLog(pc.Line().taskSlot).status(), Status::Aborted);
+        EXPECT_EQ(pc.script.calls.back().rawPages.size(), 1);
+    }
 }
 
 TEST_F(Sending, TheGlyphCacheKeepsWhatIsUsedMost) {

@@ -32,6 +32,40 @@ TEST(Tasks, GoByPriorityThenAgeThenSlotAndWaitForTheirTime) {
     EXPECT_EQ(pc.DriverStatus().wakeMask, 0);
 }
 
+TEST(Tasks, GoThroughEveryStateOfTheirPath) {
+    ScriptedPc pc;
+    pc.Install();
+    pc.drive.Write("LOGO.PCX", MakePcx(MakePage(3, 1)));
+    pc.drive.Write("DOC.DCX", MakeDcx({MakePage(2, 2), MakePage(2, 3)}));
+    pc.drive.Write("DOC.TIF", MakeTiff({Bytes(10, 1)}));
+    ControlFile task = Memo(pc);
+    task.records = ControlFile::Task("1", {"C:\\MEMO.TXT", "DOC.DCX", "DOC.TIF"}).records;
+    task.header.coverFlag = CoverFlag::Full;
+    task.header.logoPath = "LOGO.PCX";
+    task.coverText = "cover";
+    pc.script.callers.clear();
+    EXPECT_EQ(pc.Complete(task).status(), Status::Ok);
+    pc.Receive(TaskReceiveDcx, FaxArrivals({MakePage(1, 1)}));
+
+    EXPECT_THAT(pc.script.callers,
+                ElementsAre(TaskCheck, TaskDial, TaskCover, TaskPumpData, TaskCoverText, TaskCoverLabels, TaskCoverBody,
+                            TaskCoverEnd, TaskNextFile, TaskPumpData, TaskNextFile, TaskDcxPage, TaskPumpData,
+                            TaskDcxPage, TaskPumpData, TaskNextFile, TaskTiffPage, TaskPumpData, TaskNextFile, TaskDone,
+                            TaskWake, TaskCheck, TaskIdle, TaskReceiveDcxPage, TaskCheck, TaskIdle));
+    EXPECT_EQ(pc.Line().state, TaskIdle);
+}
+
+TEST(Tasks, ALineThatMayNotSendWaitsOutTheHoldOffBeforeItRests) {
+    ScriptedPc pc;
+    pc.Configure("[line0]\ntransmit=disable");
+    ASSERT_EQ(pc.Run(), 0);
+    pc.RunTicks(545);
+    EXPECT_EQ(pc.StatusOfLine(0).stateNumber, 1);
+    pc.RunTicks(2);
+    EXPECT_EQ(pc.StatusOfLine(0).stateNumber, 0);
+    EXPECT_EQ(pc.DriverStatus().wakeMask, 0);
+}
+
 TEST(Tasks, ACompletedOneLeavesItsLogAndNothingElse) {
     ScriptedPc pc;
     pc.Install("", "/L", 2);

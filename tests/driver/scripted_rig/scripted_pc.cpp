@@ -41,38 +41,49 @@ public:
     bool InitBoards() override { return script_.boardsWork; }
     void ShutdownBoards() override { ++script_.shutdowns; }
     void HardwareTick() override {}
-    bool CheckLineStatus(LineRecord& /*line*/) override { return script_.lineReady; }
+    bool CheckLineStatus(LineRecord& line) override {
+        Called(line);
+        return script_.lineReady;
+    }
+    void LineIdleHook(LineRecord& line) override { Called(line); }
 
     void RestartLine(LineRecord& line, StateHandler next, StateHandler /*fail*/) override {
+        Called(line);
         ++script_.restarts;
         line.state = next;
     }
 
     void OpenWorkFile(LineRecord& line, StateHandler next, StateHandler fail) override {
+        Called(line);
         line.state = next;
         if (!ConverterOf(line).Open()) line.Fail(DosErrorCode(driver_.dos), fail);
     }
 
     void SetDataFormat(LineRecord& line, StateHandler next, StateHandler /*fail*/, DataFormat format) override {
+        Called(line);
         ConverterOf(line).SetDataFormat(next, format);
     }
 
     void ConvertSendData(LineRecord& line, StateHandler next, StateHandler fail, ByteView data) override {
+        Called(line);
         if (!IsBinary(line)) return ConverterOf(line).ConvertSendData(next, fail, data);
         Append(script_.binaryFiles.back(), data);
         line.state = next;
     }
 
     void EndWorkPage(LineRecord& line, StateHandler next, StateHandler fail) override {
+        Called(line);
         ConverterOf(line).EndWorkPage(next, fail);
     }
 
     void SendBinaryFile(LineRecord& line, StateHandler next, StateHandler /*fail*/) override {
+        Called(line);
         script_.binaryFiles.emplace_back();
         line.state = next;
     }
 
     void StartWorkFileSend(LineRecord& line, StateHandler next, StateHandler fail) override {
+        Called(line);
         if (!ConverterOf(line).RewindForSending(fail)) return;
         if (!ReadPages(ConverterOf(line).workFile(), Dial(line))) return line.Fail(DosErrorCode(driver_.dos), fail);
         line.state = next;
@@ -85,9 +96,13 @@ public:
         if (IsError(status)) line.Fail(status, fail);
     }
 
-    void DeleteWorkFile(LineRecord& line) override { ConverterOf(line).workFile().Delete(); }
+    void DeleteWorkFile(LineRecord& line) override {
+        Called(line);
+        ConverterOf(line).workFile().Delete();
+    }
 
     void StartPolledReceive(LineRecord& line, StateHandler /*next*/, StateHandler /*fail*/) override {
+        Called(line);
         Dial(line);
         line.receiveSlot = std::exchange(line.taskSlot, 0);
         line.controlHandle.Close();
@@ -97,7 +112,8 @@ public:
 
     void ReceiveAfterSend(LineRecord& /*line*/) override { ++script_.receivesAfterSend; }
 
-    Received ReceiveData(LineRecord& /*line*/, ByteSpan buffer) override {
+    Received ReceiveData(LineRecord& line, ByteSpan buffer) override {
+        Called(line);
         if (script_.arrivals.empty()) return {};
         const auto [kind, bytes] = script_.arrivals.front();
         script_.arrivals.pop_front();
@@ -107,6 +123,11 @@ public:
     }
 
 private:
+    // The state that is running is the one that asks.
+    void Called(const LineRecord& line) {
+        if (script_.callers.empty() || script_.callers.back() != line.state) script_.callers.push_back(line.state);
+    }
+
     Script::Call& Dial(LineRecord& line) {
         driver_.clock.MarkConnected(line);
         script_.calls.push_back(

@@ -36,6 +36,8 @@ struct Script {
     driver::StateHandler polledReception = driver::TaskReceiveDcx;
 
     std::vector<Call> calls;
+    /// The states that called the back end, each once for a run of calls.
+    std::vector<driver::StateHandler> callers;
     std::vector<formats::Bytes> binaryFiles;
     int shutdowns = 0;
     int restarts = 0;
