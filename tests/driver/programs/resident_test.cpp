@@ -135,7 +135,9 @@ TEST_P(ResidentProgram, CallersThatDieOrSendRubbishLeaveItAnswering) {
     const std::string head = std::string("INT 2Fh\x01", 8) + std::string("\x00\xCB", 2) + std::string(10, '\0');
     const std::string hugeBuffer = head + std::string("\xFF\xFF\xFF\xFF", 4);
     const std::string cutOff = head + std::string("\x00\x01\x00\x00", 4) + "only a part";
-    for (const std::string& rubbish : {std::string(), std::string(300, 'x'), hugeBuffer, cutOff}) {
+    // A whole call, whose caller is gone before the answer comes.
+    const std::string unanswered = head + std::string(4, '\0');
+    for (const std::string& rubbish : {std::string(), std::string(300, 'x'), hugeBuffer, cutOff, unanswered}) {
         close(connectAndSend(rubbish));
     }
     // Callers that stall, more of them than it keeps.
