@@ -97,5 +97,7 @@ int main(int count, char** arguments) try {
     return examples::Send(arguments[1], {arguments + 2, arguments + count}) ? 0 : 1;
 } catch (const std::exception& error) {
     std::cerr << "sendfax: " << error.what() << '\n';
-    return 1;
+    // As a shell reports a program that Ctrl-C has ended.
+    constexpr int kInterrupted = 128 + SIGINT;
+    return examples::interrupted ? kInterrupted : 1;
 }
