@@ -57,5 +57,23 @@ TEST_F(BrooktroutPeer, PagesCrossPixelForPixelBothWaysAtOnce) {
     EXPECT_EQ(received.header.totalPages, 2U);
 }
 
+TEST_F(BrooktroutPeer, WhatABrooktroutLineCannotDoFailsWithTheBoardsErrorAndBothLinesGoOn) {
+    ASSERT_EQ(morven.Install(), 0) << morven.dos.screen;
+    kildar.drive.Write("A.BIN", BytesOfText("binary"));
+    ControlFile files = ControlFile::Task("5550103", {"A.BIN"});
+    files.header.transferType = TransferType::BinaryFile;
+    ControlFile poll = ControlFile::Task("5550103", {});
+    poll.header.eventType = EventType::PolledReceive;
+    for (const auto& [task, status] : {std::pair{files, -1124}, std::pair{poll, -1125}}) {
+        EXPECT_EQ(StatusOf(kildar.AwaitLog(kildar.Submit(task))), status);
+    }
+    EXPECT_EQ(morven.EntryCount(QueueType::Receive), 0);
+
+    const Page page = MakePage(50, 9);
+    EXPECT_EQ(StatusOf(kildar.AwaitLog(kildar.Send("5550103", "A.PCX", MakePcx(page)))), 0);
+    ASSERT_TRUE(morven.RunUntil([&] { return morven.EntryCount(QueueType::Receive) == 1; }));
+    EXPECT_TRUE(TrimmedPages(morven, morven.Slots(QueueType::Receive).front()) == Pages{page});
+}
+
 }  // namespace
 }  // namespace support
