@@ -91,6 +91,22 @@ TEST_F(Commands, AGrantAboveTheRequestMovesNoMoreThanWasAsked) {
     EXPECT_EQ(WriteData(line, whiteScanline), whiteScanline.size());
 }
 
+TEST_F(Commands, BulkTransfersReachBuffersAtOddAddresses) {
+    std::vector<uint32_t> addresses;
+    board.defects.forge = [&](const Message& command, Bytes& response) {
+        if (command.code == 33) addresses.push_back(RecordAt<Le<uint32_t>>(ByteView(response).subspan(4)));
+    };
+    const Bytes first(7, 0x11);
+    const Bytes second{0x21, 0x22, 0x23, 0x24, 0x25};
+    ASSERT_EQ(WriteData(line, first), first.size());
+    ASSERT_EQ(WriteData(line, second), second.size());
+    ASSERT_EQ(addresses.size(), 2U);
+    EXPECT_EQ(addresses[1] % 2, 1U);
+    EXPECT_EQ(addresses[1], addresses[0] + first.size());
+    EXPECT_EQ(board.memory()[addresses[1] - 1], 0x11) << "the byte below the buffer is the board's own";
+    EXPECT_TRUE(std::ranges::equal(board.memory().subspan(addresses[1], second.size()), second));
+}
+
 TEST_F(Commands, TheBoardNoticesABreachOfTheProtocol) {
     KildarPc other(clock, exchange, {.firstNumber = 5});
     ASSERT_EQ(other.Install(), 0);
