@@ -18,6 +18,13 @@ protected:
         KildarTest::TearDown();
     }
 
+    /// The slot of the one fax that the PC receives.
+    static int AwaitReceived(FaxPc& pc) {
+        EXPECT_TRUE(pc.RunUntil([&] { return pc.EntryCount(QueueType::Receive) != 0; }));
+        EXPECT_EQ(pc.EntryCount(QueueType::Receive), 1);
+        return pc.Slots(QueueType::Receive).at(0);
+    }
+
     /// A Brooktrout line adds white rows around a page that it receives.
     static Pages TrimmedPages(FaxPc& pc, int slot) {
         Pages pages = AwaitPages(pc, slot);
@@ -44,17 +51,31 @@ TEST_F(BrooktroutPeer, PagesCrossPixelForPixelBothWaysAtOnce) {
     EXPECT_EQ(StatusOf(morvenSent), 0);
     EXPECT_EQ(morvenSent.header.remoteStationId.view(), "KILDAR 1");
 
-    ASSERT_EQ(morven.EntryCount(QueueType::Receive), 1);
-    const int morvenReceived = morven.Slots(QueueType::Receive).front();
+    const int morvenReceived = AwaitReceived(morven);
     EXPECT_TRUE(TrimmedPages(morven, morvenReceived) == toMorven);
     EXPECT_EQ(morven.QueueFile(std::to_string(morvenReceived) + ".RCV").header.remoteStationId.view(), "KILDAR 0");
 
-    ASSERT_EQ(kildar.EntryCount(QueueType::Receive), 1);
-    const int kildarReceived = kildar.Slots(QueueType::Receive).front();
+    const int kildarReceived = AwaitReceived(kildar);
     EXPECT_TRUE(AwaitPages(kildar, kildarReceived) == toKildar);
     const ControlFile received = kildar.QueueFile(std::to_string(kildarReceived) + ".RCV");
     EXPECT_EQ(received.header.remoteStationId.view(), "MORVEN 2");
     EXPECT_EQ(received.header.totalPages, 2U);
+}
+
+TEST_F(BrooktroutPeer, NormalResolutionCrossesBothWaysAsEveryOtherRowTwice) {
+    ASSERT_EQ(morven.Install(), 0) << morven.dos.screen;
+    const Page page = MakePage(301, 6);
+    Page expected;
+    for (size_t y = 0; y < page.size(); y += 2) expected.insert(expected.end(), 2, page[y]);
+    const std::vector<std::pair<FaxPc*, std::string_view>> calls{{&kildar, "5550103"}, {&morven, "5550101"}};
+    for (const auto& [sender, number] : calls) {
+        sender->drive.Write("A.PCX", MakePcx(page));
+        ControlFile task = ControlFile::Task(number, {"A.PCX"});
+        task.header.transferType = TransferType::Normal;
+        EXPECT_EQ(StatusOf(sender->AwaitLog(sender->Submit(task))), 0);
+    }
+    EXPECT_TRUE(TrimmedPages(morven, AwaitReceived(morven)) == Pages{expected});
+    EXPECT_TRUE(AwaitPages(kildar, AwaitReceived(kildar)) == Pages{expected});
 }
 
 TEST_F(BrooktroutPeer, WhatABrooktroutLineCannotDoFailsWithTheBoardsErrorAndBothLinesGoOn) {
@@ -71,8 +92,7 @@ TEST_F(BrooktroutPeer, WhatABrooktroutLineCannotDoFailsWithTheBoardsErrorAndBoth
 
     const Page page = MakePage(50, 9);
     EXPECT_EQ(StatusOf(kildar.AwaitLog(kildar.Send("5550103", "A.PCX", MakePcx(page)))), 0);
-    ASSERT_TRUE(morven.RunUntil([&] { return morven.EntryCount(QueueType::Receive) == 1; }));
-    EXPECT_TRUE(TrimmedPages(morven, morven.Slots(QueueType::Receive).front()) == Pages{page});
+    EXPECT_TRUE(TrimmedPages(morven, AwaitReceived(morven)) == Pages{page});
 }
 
 }  // namespace
