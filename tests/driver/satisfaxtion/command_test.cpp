@@ -85,6 +85,18 @@ TEST_F(Commands, AMessageOfAnImpossibleLengthIsReadWithinItsBounds) {
     EXPECT_EQ(line.header.remoteStationId.view(), std::string(20, 'x'));
 }
 
+TEST_F(Commands, TheRemoteStationIdLosesItsLeadingBlanksAndABlankOneChangesNothing) {
+    line.header.remoteStationId = "EARLIER";
+    const std::vector<std::pair<std::string, std::string>> cases{{std::string(20, ' '), "EARLIER"},
+                                                                 {"    FAX 2 OF 9 01234", "FAX 2 OF 9 01234"}};
+    for (const auto& [field, id] : cases) {
+        RespondWith(Message{25, BytesOfText(field)}.ToBytes());
+        line.call = {};
+        ASSERT_TRUE(FetchRemoteId(line));
+        EXPECT_EQ(line.header.remoteStationId.view(), id);
+    }
+}
+
 TEST_F(Commands, AGrantAboveTheRequestMovesNoMoreThanWasAsked) {
     board.defects.forge = [](const Message&, Bytes& response) { response.at(9) = 0x40; };
     const Bytes whiteScanline{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xDB, 0xFF};
