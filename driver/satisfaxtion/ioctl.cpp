@@ -50,10 +50,13 @@ bool GetBoardData(Line& line, CommandBlock& block) {
     return true;
 }
 
-bool BoardDataDone(Line& line, CommandBlock& block) {
+/// Both bulk transfers complete by giving the count that they moved.
+bool StoreBulkCount(Line& line, CommandBlock& block) {
     block = CommandBlock::WithWord(block.code, line.bulkCount);
     return true;
 }
+bool PutBoardDataDone(Line& line, CommandBlock& block) { return StoreBulkCount(line, block); }
+bool GetBoardDataDone(Line& line, CommandBlock& block) { return StoreBulkCount(line, block); }
 
 bool StoreDialMode(Line& line, CommandBlock& block) {
     line.dialMode = RecordAt<DialMode>(block.parameters());
@@ -93,8 +96,8 @@ constexpr auto kHandlers = [] {
     }
     const auto row = [&](Code code) -> Handlers& { return table[static_cast<size_t>(code)]; };
     row(Code::Dial) = {DialPhoneNum, RejectCommand};
-    row(Code::WriteData) = {PutBoardData, BoardDataDone};
-    row(Code::ReadData) = {GetBoardData, BoardDataDone};
+    row(Code::WriteData) = {PutBoardData, PutBoardDataDone};
+    row(Code::ReadData) = {GetBoardData, GetBoardDataDone};
     row(Code::KeepDialMode) = {StoreDialMode, RejectCommand};
     row(Code::KeptMessage) = {IgnoreCommand, IgnoreCommand};
     row(Code::KeepDialString) = {StoreDialString, RejectCommand};

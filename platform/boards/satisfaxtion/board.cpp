@@ -136,8 +136,7 @@ void Board::Control(uint8_t value) {
         Require(loaderWritten_, "a release of the board without a loader");
         stage_ = Stage::Loader;
         workingUntil_ = pc_.clock.now() + kLoaderStartTime;
-        const std::array<formats::Le<uint16_t>, 3> greeting{kLoadAddress / pc::kParagraph, 0,
-                                                            MemoryWindow::kSize / pc::kParagraph};
+        const std::array<formats::Le<uint16_t>, 3> greeting{kLoadAddress / pc::kParagraph, 0, memoryParagraphs};
         if (!defects.loaderSilent) mailbox_.Post({0, ParametersOf(greeting)});
     }
 }

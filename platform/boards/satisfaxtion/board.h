@@ -53,6 +53,8 @@ public:
     static constexpr uint32_t kLoadAddress = 0x12340;
 
     uint8_t irqJumper = 5;  ///< 7: no interrupt line.
+    /// What the loader reports. The memory window is as large whatever it says.
+    uint16_t memoryParagraphs = MemoryWindow::kSize / pc::kParagraph;
     Defects defects;
     std::function<void(const Message& command)> onCommand;
 

@@ -85,10 +85,38 @@ TEST_F(Commands, AMessageOfAnImpossibleLengthIsReadWithinItsBounds) {
     EXPECT_EQ(line.header.remoteStationId.view(), std::string(20, 'x'));
 }
 
+TEST_F(Commands, TheRemoteStationIdLosesItsLeadingBlanksAndABlankOneChangesNothing) {
+    line.header.remoteStationId = "EARLIER";
+    const std::vector<std::pair<std::string, std::string>> cases{{std::string(20, ' '), "EARLIER"},
+                                                                 {"    FAX 2 OF 9 01234", "FAX 2 OF 9 01234"}};
+    for (const auto& [field, id] : cases) {
+        RespondWith(Message{25, BytesOfText(field)}.ToBytes());
+        line.call = {};
+        ASSERT_TRUE(FetchRemoteId(line));
+        EXPECT_EQ(line.header.remoteStationId.view(), id);
+    }
+}
+
 TEST_F(Commands, AGrantAboveTheRequestMovesNoMoreThanWasAsked) {
     board.defects.forge = [](const Message&, Bytes& response) { response.at(9) = 0x40; };
     const Bytes whiteScanline{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xDB, 0xFF};
     EXPECT_EQ(WriteData(line, whiteScanline), whiteScanline.size());
+}
+
+TEST_F(Commands, BulkTransfersReachBuffersAtOddAddresses) {
+    std::vector<uint32_t> addresses;
+    board.defects.forge = [&](const Message& command, Bytes& response) {
+        if (command.code == 33) addresses.push_back(RecordAt<Le<uint32_t>>(ByteView(response).subspan(4)));
+    };
+    const Bytes first(7, 0x11);
+    const Bytes second{0x21, 0x22, 0x23, 0x24, 0x25};
+    ASSERT_EQ(WriteData(line, first), first.size());
+    ASSERT_EQ(WriteData(line, second), second.size());
+    ASSERT_EQ(addresses.size(), 2U);
+    EXPECT_EQ(addresses[1] % 2, 1U);
+    EXPECT_EQ(addresses[1], addresses[0] + first.size());
+    EXPECT_EQ(board.memory()[addresses[1] - 1], 0x11) << "the byte below the buffer is the board's own";
+    EXPECT_TRUE(std::ranges::equal(board.memory().subspan(addresses[1], second.size()), second));
 }
 
 TEST_F(Commands, TheBoardNoticesABreachOfTheProtocol) {

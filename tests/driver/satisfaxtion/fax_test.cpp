@@ -122,6 +122,45 @@ TEST_F(Fax, EightLinesOfOnePcCallEachOtherAtOnce) {
     EXPECT_EQ(pc.dos.files.OpenHandles(), 0U);
 }
 
+TEST_F(Fax, EachJobProgramsItsCallAndTheLineAnswersAgainAfterIt) {
+    KildarPc& sender = Start();
+    Start();
+    sender.drive.Write("A.PCX", MakePcx(MakePage(3, 1)));
+    const Message dial{13, {'T', '5', '5', '5', '0', '1', '0', '1', 0}};
+    struct Job {
+        TransferType transfer;
+        EventType event;
+        std::vector<Message> programming;
+    };
+    const std::vector<Job> jobs{
+        {TransferType::Fine, EventType::Send, {{29, {0}}, {20, {0}}, {33, {0, 2}}, {23, {0}}, {39, {0, 0}}}},
+        {TransferType::Normal, EventType::Send, {{29, {0}}, {20, {0}}, {33, {0, 2}}, {23, {1}}, {39, {0, 0}}}},
+        {TransferType::BinaryFile, EventType::Send, {{29, {0}}, {20, {0}}, {33, {0, 2}}, {23, {0}}, {39, {1, 0}}}},
+        {TransferType::Fine, EventType::PolledSend, {{29, {0}}, {20, {1}}, {33, {0, 2}}, {23, {0}}, {39, {0, 0}}}},
+    };
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(testing::PrintToString(job.programming));
+        sender.RunTicks(100);
+        const std::vector<Message>& trace = Trace(sender.Board());
+        ControlFile task = ControlFile::Task("5550101", {"A.PCX"});
+        task.header.transferType = job.transfer;
+        task.header.eventType = job.event;
+        const int slot = sender.Submit(task);
+        ASSERT_TRUE(sender.RunUntil([&] { return !std::ranges::search(trace, job.programming).empty(); }, 1min));
+        if (job.event == EventType::PolledSend) {
+            sender.Cas(CasFunction::AbortEvent);
+            EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 5);
+            EXPECT_EQ(Count(trace, 13), 0U);
+        } else {
+            EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 0);
+            EXPECT_FALSE(std::ranges::search(trace, std::vector<Message>{{27}, dial, {10}}).empty());
+        }
+        sender.RunTicks(10);
+        const std::vector<Message> answering{{34, {0, 2}}, {20, {1}}};
+        EXPECT_FALSE(std::ranges::search(trace, answering).empty());
+    }
+}
+
 TEST_F(Fax, TiffIsRefused) { EXPECT_EQ(Start().Send("5550101", "A.TIF", MakeTiff({{0, 0x80}})), -522); }
 
 }  // namespace

@@ -27,6 +27,17 @@ TEST_F(Installation, LoadsBothFilesAndPrintsWhatTheBoardReports) {
     EXPECT_LT(clock.now(), 1s) << "the notification ends the wait for the software";
 }
 
+TEST_F(Installation, ReportsTheMemoryOfTheBoardInKilobytes) {
+    for (const auto& [paragraphs, report] :
+         {std::pair{64 * 64, "Memory 064KB\r\n"}, std::pair{1008 * 64, "Memory 1008KB\r\n"},
+          std::pair{1 * 64 + 63, "Memory 001KB\r\n"}}) {
+        KildarPc& pc = AddPc();
+        pc.Board().memoryParagraphs = paragraphs;
+        EXPECT_EQ(pc.Install(), 0);
+        EXPECT_THAT(pc.dos.screen, HasSubstr(report));
+    }
+}
+
 TEST_F(Installation, ConfiguresEachLineFromItsKeysAndStopsItAnsweringAtUnload) {
     KildarPc& pc = AddPc({.system = "answerrings=3\ndevicesubtype=400\nspeakermode=off\ndialtimeout=300\ncommadelay=5",
                           .lines = {"modemrate=14400\nroute=enable\nlinelengthcomp=2\nsid=ab",

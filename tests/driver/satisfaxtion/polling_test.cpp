@@ -27,6 +27,7 @@ protected:
 
 TEST_F(Polling, FetchesTheWaitingDocumentAndBothTasksLeaveTheQueue) {
     const std::vector<Message>& trace = Trace(holder.Board());
+    const std::vector<Message>& callerTrace = Trace(caller.Board());
     for (const Pages& pages : {Pages{MakePage(5, 1)}, Pages{MakePage(500, 2), MakePage(50, 3)}}) {
         const int offer = Offer(pages);
         const int poll = Poll();
@@ -38,6 +39,9 @@ TEST_F(Polling, FetchesTheWaitingDocumentAndBothTasksLeaveTheQueue) {
         EXPECT_EQ(StatusOf(holder.AwaitLog(offer)), 0);
     }
     EXPECT_EQ(Count(trace, 13), 0U);
+    const std::vector<Message> poll{
+        {29, {0}}, {20, {0}}, {34, {0, 2}}, {27}, {13, {'T', '5', '5', '5', '0', '1', '0', '0', 0}}, {10}};
+    EXPECT_FALSE(std::ranges::search(callerTrace, poll).empty());
     for (KildarPc* pc : {&holder, &caller}) {
         EXPECT_EQ(pc->EntryCount(QueueType::Task), 0);
         EXPECT_THAT(pc->QueueDirectory(), Not(Contains(testing::EndsWith(".TSK"))));
