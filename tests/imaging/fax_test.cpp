@@ -22,18 +22,23 @@ protected:
         ASSERT_TRUE(pc_->RunUntil([&] { return pc_->DriverStatus().wakeMask == 0; }, std::chrono::minutes(20)));
     }
 
-    // IN.TIF holds the pages at fine fax resolution, as a scanner gives them.
-    void WriteScan(const std::vector<Page>& pages) const {
+    static std::string Pbm(const std::vector<Page>& pages) {
         std::string pbm;
         for (const Page& page : pages) {
             pbm += "P4 1728 " + std::to_string(page.size()) + "\n";
             for (const formats::Scanline& row : page) pbm += formats::AsText(row);
         }
-        drive_.Write("IN.PBM", pbm);
+        return pbm;
+    }
+
+    // IN.TIF holds the pages at fine fax resolution, as a scanner gives them.
+    void WriteScan(const std::vector<Page>& pages) const {
+        drive_.Write("IN.PBM", Pbm(pages));
         Shell("pamtotiff -g4 -xresolution 204 -yresolution 196 IN.PBM > IN.TIF");
     }
 
-    // Sends a file that the library made, and gives the pages that arrive, without the white rows around them.
+    // Sends a file that the library made, and gives the pages that arrive, without the white rows around them. The
+    // received file is copied to RECEIVED.DCX.
     std::vector<Page> Send(const std::string& name) {
         pc_->drive.Write(name, drive_.Read(name));
         const support::ControlFile log = pc_->AwaitLog(pc_->Submit(support::ControlFile::Task("5550101", {name})));
@@ -42,8 +47,9 @@ protected:
         const auto slots = pc_->Slots(formats::QueueType::Receive);
         const support::ControlFile received = pc_->QueueFile(std::to_string(slots.back()) + ".RCV");
         const std::string_view path = received.records.at(0).path.view();
-        std::vector<Page> pages =
-            support::ReadDcx(pc_->drive.Read(MorvenPc::InQueue(path.substr(path.rfind('\\') + 1))));
+        const formats::Bytes file = pc_->drive.Read(MorvenPc::InQueue(path.substr(path.rfind('\\') + 1)));
+        drive_.Write("RECEIVED.DCX", file);
+        std::vector<Page> pages = support::ReadDcx(file);
         for (Page& page : pages) page = support::Trimmed(page);
         return pages;
     }
@@ -63,6 +69,19 @@ TEST_F(Fax, MorvenSendsTheFaxableDcxAndTheT4TiffPixelForPixel) {
     int16_t count = 0;
     ASSERT_EQ(CONVERTFILE("C:\\IN.TIF", "C:\\FAX.TIF", kTiff, kTiffT4, &count, 1), 0) << Message();
     EXPECT_TRUE(Send("FAX.TIF") == pages);
+}
+
+TEST_F(Fax, AReceivedFaxBecomesATiffThatLibtiffReads) {
+    WriteScan({support::MakePage(120, 3), support::MakePage(60, 4)});
+    ASSERT_EQ(CREATEFAXABLEDCX("C:\\IN.TIF", "C:\\FAX.DCX", 0, 0, 85, 110), 0);
+    Send("FAX.DCX");
+    const Pictures received = Picture::AllFromPbm(Pbm(support::ReadDcx(drive_.Read("RECEIVED.DCX"))));
+    ASSERT_EQ(received.size(), 2U);
+
+    int16_t count = 0;
+    ASSERT_EQ(CONVERTFILE("C:\\RECEIVED.DCX", "C:\\OUT.TIF", kTiff, kTiffT4, &count, 1), 0) << Message();
+    EXPECT_EQ(ReadTiff("OUT.TIF"), received);
+    EXPECT_THAT(Shell("tiffinfo OUT.TIF"), testing::HasSubstr("204, 198 pixels/inch"));
 }
 
 }  // namespace
