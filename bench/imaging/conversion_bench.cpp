@@ -114,7 +114,7 @@ void T4Tiff(benchmark::State& state) {
     });
 }
 
-BENCHMARK(FaxableDcx)->Arg(20)->Arg(1023)->Unit(benchmark::kMillisecond);
-BENCHMARK(T4Tiff)->Arg(20)->Arg(1023)->Unit(benchmark::kMillisecond);
+BENCHMARK(FaxableDcx)->Arg(20)->Arg(200)->Arg(1023)->Unit(benchmark::kMillisecond);
+BENCHMARK(T4Tiff)->Arg(20)->Arg(200)->Arg(1023)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,6 +50,39 @@ TEST_F(Convert, ToAT4TiffAsTheFaxDriverTakesIt) {
     EXPECT_THAT(std::span(file).subspan(8, 9), ElementsAre(0x00, 0x80, 0xB2, 0x59, 0x01, 0x80, 0xB2, 0x59, 0x01));
 }
 
+TEST_F(Convert, FilesOfLibtiffAndNetpbmBecomeEveryTypeThatTheyReadBack) {
+    const Picture page = Picture::Scribble(203, 77);
+    drive_.Write("P.PBM", page.Pbm());
+    Shell("pamtotiff -g4 -xresolution 150 -yresolution 75 P.PBM > P.TIF; pamdepth 255 P.PBM | pgmtoppm white > P.PPM");
+    const struct {
+        ImageType type;
+        const char* reader;
+    } outputs[] = {{kBmp, "bmptopnm"}, {kPcx, "pcxtoppm"}, {kDcx, ""}, {kTiff, "tifftopnm -respectfillorder"}};
+    for (const char* command : {
+             "pamtotiff -minisblack P.PBM > IN",
+             "tiffcp -B -f lsb2msb -c g3:2d:fill -r 5 P.TIF IN",
+             "tiffcp -c none -t -w 32 -l 32 P.TIF IN",
+             "tiffcp -c lzw P.TIF IN",
+             "tiffcp -c packbits P.TIF IN",
+             "pamtotiff -truecolor P.PPM > IN",
+             "ppmtopcx P.PBM > IN",
+             "ppmtopcx -8bit P.PPM > IN",
+             "ppmtopcx -24bit P.PPM > IN",
+             "ppmtobmp -bpp 1 P.PBM > IN",
+             "ppmtobmp -bpp 8 P.PPM > IN",
+             "ppmtobmp -bpp 24 P.PPM > IN",
+         }) {
+        Shell(command);
+        for (const auto& output : outputs) {
+            for (int16_t kind = 0; kind < (output.type == kTiff ? 5 : 1); ++kind) {
+                ASSERT_EQ(CONVERTFILE("C:\\IN", "C:\\X", output.type, kind, &count_, 1), 0) << command << Message();
+                const Pictures read = output.type == kDcx ? ReadDcx("X") : ReadWith(output.reader + std::string(" X"));
+                EXPECT_THAT(read, ElementsAre(page)) << command << " to " << output.type << kind;
+            }
+        }
+    }
+}
+
 TEST_F(Convert, ToAFileForEachPage) {
     drive_.Write("OUT/P2.PCX", "in the way");
     for (const int16_t type : std::initializer_list<int16_t>{kBmp, kPcx, kTiff, 99}) {
