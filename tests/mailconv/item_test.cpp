@@ -43,6 +43,10 @@ TEST(Items, TextGoesOnInFurtherItems) {
         EndsWith("yy\r\n^C60\r\nDue to its size, this text item will be continued in the next text item.\r\n\r\n"));
     EXPECT_THAT(mail.TextOf("~VIM3.HIL"), ElementsAre("  z"));
 
+    // An item without a title leaves the title of the next continuation as it was.
+    const Conversion untitled(Says("a") + TextItem("") + full + Says("z"), "S");
+    EXPECT_THAT(untitled.Items(), ElementsAre("~VIM1.HIL;1;S", "~VIM2.HIL;1;", "~VIM3.HIL;1;CO: S"));
+
     const Conversion oneByteMore(Repeated(Says(line), 275) + Says(std::string(39, 'y')));
     EXPECT_THAT(oneByteMore.TextOf("~VIM2.HIL"), ElementsAre("  " + std::string(39, 'y')));
 }
