@@ -54,9 +54,11 @@ TEST(Items, TextGoesOnInFurtherItems) {
 TEST(Items, TakeTheFirstFreeNamesWithImagesLast) {
     const Conversion mail;
     for (const char* name : {"~VIM1.HIL", "~VIM3.HIL", "GRF002.TIF"}) mail.directory.Write(name, "taken");
-    ASSERT_EQ(mail.Run(Tiff("1") + OneByteBitmap(0) + Tiff("2") + TextItem("Two") + Says("b"), "One"), 0);
-    EXPECT_THAT(mail.Items(), ElementsAre("~VIM2.HIL;1;One", "~VIM4.HIL;1;Two", "GRF001.TIF;3;GRF001.TIF",
-                                          "GRF001.PCX;3;GRF001.PCX", "GRF003.TIF;3;GRF003.TIF"));
+    ASSERT_EQ(
+        mail.Run(Tiff("1") + OneByteBitmap(0) + Tiff("2") + TextItem("Two") + Says("b") + OneByteBitmap(1), "One"), 0);
+    EXPECT_THAT(mail.Items(),
+                ElementsAre("~VIM2.HIL;1;One", "~VIM4.HIL;1;Two", "GRF001.TIF;3;GRF001.TIF", "GRF001.PCX;3;GRF001.PCX",
+                            "GRF003.TIF;3;GRF003.TIF", "GRF002.PCX;3;GRF002.PCX"));
     EXPECT_EQ(mail.directory.ReadText("~VIM3.HIL"), "taken");
 }
 
