@@ -69,7 +69,10 @@ void VimItemList::StartItem(std::string_view title, VimItemKind kind) {
     CloseItemFile();
     while (IsTaken(ItemName(++lastItemNumber_))) continue;
     CreateItem(items_, kind, ItemName(lastItemNumber_), title, file_);
-    if (kind == VimItemKind::TextItem) titleBuffer_ = FitTitle(std::string("CO: ").append(items_.back()->title.view()));
+    // An untitled item leaves the title of the next one as it was.
+    const std::string_view newTitle = items_.back()->title.view();
+    if (kind == VimItemKind::TextItem && !newTitle.empty())
+        titleBuffer_ = FitTitle(std::string("CO: ").append(newTitle));
     text_ = BaseFontLine();
 }
 

@@ -100,7 +100,8 @@ void LineWriter::StartLine() {
 void LineWriter::EndLine(Ending ending, int64_t count) {
     line.RemoveTrailingBlanks();
     const Justification justification = context.definition.justification;
-    const bool mayStretch = ending == Ending::Wrapped && !context.boxInProgress;
+    // A cell ends each of its lines as its turn in the row ends, so no cell line counts as wrapped.
+    const bool mayStretch = ending == Ending::Wrapped && !context.boxInProgress && !context.frame.isCell;
     if (justification != Justification::Full || mayStretch) line.JustifyLine(justification, context.columns.rightEdge);
     sink_(line, count);
     line.Restart(context.frame.leftColumn);

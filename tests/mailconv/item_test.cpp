@@ -43,6 +43,10 @@ TEST(Items, TextGoesOnInFurtherItems) {
         EndsWith("yy\r\n^C60\r\nDue to its size, this text item will be continued in the next text item.\r\n\r\n"));
     EXPECT_THAT(mail.TextOf("~VIM3.HIL"), ElementsAre("  z"));
 
+    // An item without a title leaves the title of the next continuation as it was.
+    const Conversion untitled(Says("a") + TextItem("") + full + Says("z"), "S");
+    EXPECT_THAT(untitled.Items(), ElementsAre("~VIM1.HIL;1;S", "~VIM2.HIL;1;", "~VIM3.HIL;1;CO: S"));
+
     const Conversion oneByteMore(Repeated(Says(line), 275) + Says(std::string(39, 'y')));
     EXPECT_THAT(oneByteMore.TextOf("~VIM2.HIL"), ElementsAre("  " + std::string(39, 'y')));
 }
@@ -50,9 +54,11 @@ TEST(Items, TextGoesOnInFurtherItems) {
 TEST(Items, TakeTheFirstFreeNamesWithImagesLast) {
     const Conversion mail;
     for (const char* name : {"~VIM1.HIL", "~VIM3.HIL", "GRF002.TIF"}) mail.directory.Write(name, "taken");
-    ASSERT_EQ(mail.Run(Tiff("1") + OneByteBitmap(0) + Tiff("2") + TextItem("Two") + Says("b"), "One"), 0);
-    EXPECT_THAT(mail.Items(), ElementsAre("~VIM2.HIL;1;One", "~VIM4.HIL;1;Two", "GRF001.TIF;3;GRF001.TIF",
-                                          "GRF001.PCX;3;GRF001.PCX", "GRF003.TIF;3;GRF003.TIF"));
+    ASSERT_EQ(
+        mail.Run(Tiff("1") + OneByteBitmap(0) + Tiff("2") + TextItem("Two") + Says("b") + OneByteBitmap(1), "One"), 0);
+    EXPECT_THAT(mail.Items(),
+                ElementsAre("~VIM2.HIL;1;One", "~VIM4.HIL;1;Two", "GRF001.TIF;3;GRF001.TIF", "GRF001.PCX;3;GRF001.PCX",
+                            "GRF003.TIF;3;GRF003.TIF", "GRF002.PCX;3;GRF002.PCX"));
     EXPECT_EQ(mail.directory.ReadText("~VIM3.HIL"), "taken");
 }
 

@@ -57,6 +57,10 @@ TEST(Table, CellsStandSideBySide) {
           "  | a | |-------| | converted) |",  //
           "  |   |           |            |",  //
           "  |---+-----------+------------|"}},
+        {"no cell line is stretched",
+         Table() + Cell(0, 0, 20) + Paragraph({.justify = kFull}) + Text("aaa bbb ccc ddd eee fff") + TableEnd(),
+         {"  |----------------------|", "  |                      |", "  | aaa bbb ccc ddd eee  |",
+          "  | fff                  |", "  |                      |", "  |----------------------|"}},
         {"borders are in the default font",
          Text("x", kBold) + Table() + Cell(0, 0, 1) + Paragraph() + Text("a", kBold) + Cell(0, 1, 1) + Says("b") +
              TableEnd(),
