@@ -149,6 +149,20 @@ TEST_P(ResidentProgram, CallersThatDieOrSendRubbishLeaveItAnswering) {
     EXPECT_EQ(Run("/U").exitCode, 0);
 }
 
+TEST_P(ResidentProgram, WendleAsksTheResidentDriver) {
+    const std::string wendle = std::string("cd '") + drive_.path() + "' && '" + WENDLE + "' 2>&1";
+    const support::CommandResult absent = support::RunCommand(wendle);
+    EXPECT_EQ(absent.exitCode, 0);
+    EXPECT_EQ(absent.output, "CAS Driver NOT Installed\nCAS Driver NOT Installed\n");
+
+    ASSERT_EQ(Run("").exitCode, 0);
+    // An INI file leaves the CSID empty; the path is the configuration's queue path.
+    const support::CommandResult present = support::RunCommand(wendle);
+    EXPECT_EQ(present.exitCode, 0);
+    EXPECT_EQ(present.output, "CAS Information\nVersion 1.13\nPath: C:\\FAX\\\n CSID: \n");
+    EXPECT_EQ(Run("/U").exitCode, 0);
+}
+
 TEST_P(ResidentProgram, RefusesAWrongSpeed) {
     const support::CommandResult result = Run("/L");
     ASSERT_EQ(result.exitCode, 0);
