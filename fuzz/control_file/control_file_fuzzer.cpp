@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
 
+#include "tests/driver/morven_rig/morven_pc.h"
 #include "tests/driver/scripted_rig/scripted_pc.h"
 
 using namespace formats;
@@ -9,8 +11,47 @@ namespace {
 struct InputHead {
     bool pageHeaders : 1;
     bool foundAtStartUp : 1;  // Such a task has had none of submit's checks.
+    bool overTheLine : 1;     // Sent by a board to another, as the task's number is replaced by the other's.
     Le<uint16_t> controlFileSize;
 };
+
+constexpr size_t kFonts = 6;
+
+void Require(bool holds) {
+    if (!holds) std::abort();
+}
+
+// The task goes from line 0 of a PC with boards to its line 1, through the back end's coder and the boards.
+void SendOverTheLine(const InputHead& head, ByteView controlFile, ByteView dataFile) {
+    pc::Clock clock;
+    boards::Exchange exchange(clock);
+    support::MorvenSetup setup;
+    setup.system.flags.noHeader = !head.pageHeaders;
+    setup.lines[1].head.transmit = 0;
+    support::MorvenPc pc(clock, exchange, setup);
+    Bytes task(controlFile.begin(), controlFile.end());
+    if (task.size() >= sizeof(ControlHeader)) {
+        auto header = RecordAt<ControlHeader>(task);
+        header.phoneNumber = boards::Exchange::NumberOf(1);
+        std::copy_n(BytesOf(header).begin(), sizeof header, task.begin());
+    }
+    const std::string controlPath = head.foundAtStartUp ? pc.InQueue("1.TSK") : "NEW.CTL";
+    pc.drive.Write(controlPath, task);
+    pc.drive.Write("D", dataFile);
+    pc.dos.files.freeSpace = 300'000;
+    Require(pc.Install() == 0);
+    pc.RunTicks(550);
+    Bytes path(controlPath.begin(), controlPath.end());
+    if (!head.foundAtStartUp) pc.Cas(CasFunction::SubmitTask, {.buffer = path});
+
+    const auto atRest = [&] {
+        return std::ranges::all_of(pc.resident->lines, [](const auto& line) { return driver::IsAtRest(*line); });
+    };
+    Require(pc.RunUntil(atRest) && pc.StatusOfLine(0).taskSlot == 0);
+    Require(pc.rack.Faults().empty());
+    Require(pc.dos.files.OpenHandles() <= kFonts);
+    Require(pc.EntryCount(QueueType::Task) == pc.Slots(QueueType::Task).size());
+}
 
 }  // namespace
 
@@ -20,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto head = RecordAt<InputHead>({data, size});
     const ByteView files(data + sizeof head, size - sizeof head);
     const size_t split = std::min<size_t>(head.controlFileSize, files.size());
+    if (head.overTheLine) {
+        SendOverTheLine(head, files.first(split), files.subspan(split));
+        return 0;
+    }
 
     support::ScriptedPc pc;
     std::string controlPath = head.foundAtStartUp ? pc.InQueue("1.TSK") : "NEW.CTL";
@@ -31,9 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes path(controlPath.begin(), controlPath.end());
     if (!head.foundAtStartUp) pc.Cas(CasFunction::SubmitTask, {.buffer = path});
 
-    constexpr size_t kFonts = 6;
-    if (!pc.RunUntil([&] { return driver::IsAtRest(pc.Line()); }) || pc.Line().taskSlot != 0) std::abort();
-    if (pc.dos.files.OpenHandles() > kFonts) std::abort();
-    if (pc.EntryCount(QueueType::Task) != pc.Slots(QueueType::Task).size()) std::abort();
+    Require(pc.RunUntil([&] { return driver::IsAtRest(pc.Line()); }) && pc.Line().taskSlot == 0);
+    Require(pc.dos.files.OpenHandles() <= kFonts);
+    Require(pc.EntryCount(QueueType::Task) == pc.Slots(QueueType::Task).size());
     return 0;
 }

@@ -34,7 +34,8 @@ bool Queue::Rebuild(std::unique_ptr<IndexStore> store) {
     store_ = std::move(store);
     OpenIndex index = UpdateIndex();
     if (!index) return false;
-    for (const QueueType queue : {QueueType::Task, QueueType::Log, QueueType::Receive}) {
+    // Logs first: a task file in a slot that has its log entry is one that could not be deleted when it ended.
+    for (const QueueType queue : {QueueType::Log, QueueType::Task, QueueType::Receive}) {
         Counters(queue).entries = RebuildQueue(index, queue);
     }
     return true;
@@ -53,17 +54,21 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     std::string_view digits = name;
     const uint32_t slot = TakeDecimal(digits);
     if (slot >= index.slots()) return false;
+    const std::string path = QueueDirectory(config_) + name;
+    QueueIndexRecord record;
+    if (!index.Read(slot, record) || record.Has(MembershipOf(queue))) return false;
+    if (queue == QueueType::Task && record.Has(kInLogQueue)) {
+        dos_.files.Delete(path);
+        return false;
+    }
 
-    dos::File file = dos::File::Open(dos_.files, QueueDirectory(config_) + name, dos::OpenMode::ReadWriteDenyWrite);
+    dos::File file = dos::File::Open(dos_.files, path, dos::OpenMode::ReadWriteDenyWrite);
     ControlHeader header;
     if (!file || !file.Read(header)) return false;
     if (queue == QueueType::Task) {
         header.status = Status::Pending;
         if (!file.WriteAt(0, header)) return false;
     }
-
-    QueueIndexRecord record;
-    if (!index.Read(slot, record) || record.Has(MembershipOf(queue))) return false;
     // What a broken-off reception left in a waiting task's slot must not keep that task from being sent.
     const bool waitingTask = record.membership == kInTaskQueue && queue == QueueType::Receive;
     if (!waitingTask) record.TakeFieldsOf(header);

@@ -37,11 +37,15 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     // A polling task and its reception, broken off.
     Put("11.TSK", Memo(pc));
     Put("11.RCV", failed);
+    // A task that ended, but whose file could not be deleted then.
+    Put("12.TSK", Memo(pc));
+    Put("12.LOG", failed);
     Install();
 
     EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
     EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(1050));
-    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8));
+    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12));
+    EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
     EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 0, 8));
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
     EXPECT_EQ(pc.Cas(CasFunction::GetQueueStatus, {.dx = kReceive}).cx, 3);

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/boards/exchange/exchange.h"
+#include "tests/driver/support/fax_pc.h"
+
+namespace simulation {
+
+using support::Page;
+
+/// A stretch of virtual time.
+struct Span {
+    pc::Time from, to;
+    bool Overlaps(pc::Time start, pc::Time end) const { return from <= end && start <= to; }
+};
+
+/// One PC of the world, Morven or Kildar, with eight lines. It can be stopped dead and switched on again on its drive.
+struct Site {
+    std::string name;
+    int firstLine = 0;
+    /// A PC that is switched on at that moment, on that drive, or on a new one.
+    std::function<std::shared_ptr<support::FaxPc>(const formats::DateTime& now,
+                                                  std::shared_ptr<support::ScratchDirectory> drive)>
+        make;
+    std::function<int(support::FaxPc&)> install;
+    std::function<std::vector<std::string>(support::FaxPc&)> boardFaults;
+
+    std::shared_ptr<support::FaxPc> pc;  ///< Shared, so that it goes as the rig that it is.
+    bool installed = false;
+    pc::Time installAt = pc::Time::max();
+    pc::Time faultsEnd = pc::Time::max();
+    pc::Time fullDiskEnd = pc::Time::max();
+    /// When DOS calls failed or the disk was full, and when the driver was dead.
+    std::vector<Span> trouble, down;
+};
+
+/// A task that a driver has accepted.
+struct Task {
+    size_t site;
+    uint16_t slot;
+    std::string file;
+    std::vector<Page> pages;
+    int destination;  ///< A line of the world, or -1 for a number that nobody answers.
+    pc::Time accepted;
+    bool vanished = false;
+    pc::Time vanishedBy{};
+};
+
+/// A seeded run of both drivers, calling each other on one exchange, under faults and kills. The same seed gives the
+/// same run. `Run` returns what did not hold, one sentence each.
+class World {
+public:
+    explicit World(uint32_t seed);
+    ~World();
+
+    std::vector<std::string> Run();
+
+    /// What the run did, for the record of a long series.
+    struct Counts {
+        int submitted = 0, accepted = 0, aborts = 0, drops = 0, faultWindows = 0, fullDisks = 0, kills = 0;
+        int excusedLosses = 0, excusedMissingPages = 0, excusedStrayFiles = 0;
+    };
+    const Counts& counts() const { return counts_; }
+
+private:
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(random_() % bound); }
+    Site& RandomInstalledSite();
+
+    void Act();
+    void Submit(size_t siteIndex);
+    void Abort(Site& site);
+    void StartFaults(Site& site);
+    void FillDisk(Site& site);
+    void Kill(Site& site);
+    void Install(Site& site);
+    void EndTroubles();
+    bool SettleDown();
+    void Unsettled(Site& site);
+
+    void Check();
+    void CheckTask(const Task& task, const std::vector<std::vector<std::vector<Page>>>& received);
+    void CheckQueues(Site& site);
+    std::vector<std::vector<Page>> ReceivedFaxes(Site& site);
+
+    void Broken(const std::string& what) { broken_.push_back(what); }
+
+    std::mt19937 random_;
+    pc::Clock clock_;
+    boards::Exchange exchange_{clock_};
+    std::vector<Site> sites_;
+    std::vector<Task> tasks_;
+    std::vector<std::string> broken_;
+    Counts counts_;
+    uint32_t nextDocument_ = 1;
+};
+
+}  // namespace simulation
