@@ -43,7 +43,8 @@ using Psp = uint16_t;
 struct Version {
     int major = 5;
     int minor = 0;
-    auto operator<=>(const Version&) const = default;
+    // clang-tidy 14 takes the 0 that a defaulted <=> is compared with for a null pointer.
+    auto operator<=>(const Version&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 /// What the NetWare shell answers. A server may count its years from 1900 or keep only their last two digits.
