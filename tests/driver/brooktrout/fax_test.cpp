@@ -84,7 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Wiring{"Subtype5Pieces", 5, 0, 11, 1}),
     [](const auto& test) { return test.param.name; });
 
-using Fax = MorvenTest;
+class Fax : public MorvenTest {
+protected:
+    /// Has libtiff's tools write the pages as one-dimensional T.4 with byte-aligned EOLs, bit 0 first.
+    void WriteTiff(const std::vector<Page>& pages, const std::string& name) {
+        std::string command = "cd " + pc->drive.path();
+        std::string inputs;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            std::string image = "P4 1728 " + std::to_string(pages[i].size()) + "\n";
+            for (const Scanline& row : pages[i]) image += AsText(row);
+            pc->drive.Write(std::to_string(i) + ".pbm", image);
+            command += " && ppm2tiff " + std::to_string(i) + ".pbm " + std::to_string(i) + ".tif";
+            inputs += std::to_string(i) + ".tif ";
+        }
+        OutputOf(command + " && tiffcp -L -c g3:1d:fill -f lsb2msb -r 9999 " + inputs + name);
+    }
+};
 
 TEST_F(Fax, APageIsStoredBetweenTheWhiteLinesOfItsEols) {
     Start();
@@ -104,15 +119,28 @@ TEST_F(Fax, APageIsStoredBetweenTheWhiteLinesOfItsEols) {
 TEST_F(Fax, ATiffFromLibtiffsToolsArrivesPixelForPixel) {
     Start();
     const std::vector pages{MakePage(300, 1), MakePage(120, 2)};
-    for (size_t i = 0; i < pages.size(); ++i) {
-        std::string image = "P4 1728 " + std::to_string(pages[i].size()) + "\n";
-        for (const Scanline& row : pages[i]) image += AsText(row);
-        pc->drive.Write(std::to_string(i) + ".pbm", image);
-    }
-    OutputOf("cd " + pc->drive.path() + " && ppm2tiff 0.pbm 0.tif && ppm2tiff 1.pbm 1.tif && " +
-             "tiffcp -L -c g3:1d:fill -f lsb2msb -r 9999 0.tif 1.tif FAX.TIF");
+    WriteTiff(pages, "FAX.TIF");
     EXPECT_EQ(Finish(pc->Submit(ControlFile::Task(kLine1, {"FAX.TIF"}))).status(), Status::Ok);
     EXPECT_TRUE(TrimmedPagesOf(LastReceived()) == pages);
+}
+
+// The fill counts the EOLs of the raw data. A 0x80 after a byte with a high bit set is no EOL.
+TEST_F(Fax, ATiffPageIsFilledByTheLinesThatItsEolsCount) {
+    setup.system.flags.fillPage = true;
+    Start();
+    Page page = MakePage(300, 3);
+    page[100].fill(0x80);
+    page[101].fill(0x01);
+    WriteTiff({page}, "FAX.TIF");
+    for (const auto& [type, received] :
+         {std::pair(TransferType::Fine, 1 + 2178 + 6), {TransferType::Normal, 2 * (1 + 1089 + 6)}}) {
+        ControlFile task = ControlFile::Task(kLine1, {"FAX.TIF"});
+        task.header.transferType = type;
+        EXPECT_EQ(Finish(pc->Submit(task)).status(), Status::Ok);
+        ASSERT_EQ(PagesOf(LastReceived()).size(), 1);
+        EXPECT_EQ(PagesOf(LastReceived())[0].size(), received);
+    }
+    EXPECT_TRUE(Trimmed(PagesOf(LastReceived())[0]).size() == 2 * Trimmed(page).size());
 }
 
 TEST_F(Fax, NormalResolutionDropsEverySecondRowAndTheReceiverDoublesTheRest) {
