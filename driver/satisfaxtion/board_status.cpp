@@ -31,7 +31,8 @@ std::optional<BoardStatus> ReadCallProgress(Line& line) {
     const std::optional<BoardStatus> status = ReadBoardStatus(line);
     if (!status) return std::nullopt;
     if (status->remoteWillSend()) {
-        line.RecordFailure(CasErrorCode::RemoteWillSend);
+        // Not a failure like the others: the line is to take the call, whatever has gone wrong with the job.
+        line.Fail(CasErrorCode::RemoteWillSend);
         return std::nullopt;
     }
     NotePhase(line, status->phase());

@@ -72,9 +72,12 @@ void ConvertSendData(Line& line, StateHandler next, StateHandler fail, ByteView 
 
 void EndWorkPage(Line& line, StateHandler next, StateHandler fail) {
     if (!line.SendsFiles()) return line.converter.EndWorkPage(next, fail);
-    // A file that an abort has cut short must not reach the other side as a whole one.
-    if (line.abortRequested) AbortOnce(line);
-    line.CountPageSent();
+    // A file that an abort has cut short must not reach the other side as a whole one, nor count as sent.
+    if (line.abortRequested) {
+        AbortOnce(line);
+    } else {
+        line.CountPageSent();
+    }
     line.state = Ask(line, Code::EndOfPage) ? next : fail;
 }
 

@@ -48,7 +48,8 @@ void EndSentPage(Line& line) {
         line.state = line.savedFail;
         return;
     }
-    line.CountPageSent();
+    // The data of a page that the abort has cut short were discarded, and it has not been sent.
+    if (!line.call.abortSent) line.CountPageSent();
     WorkFile& file = line.converter.workFile();
     if (!file.NextPage()) return FailOnWorkFile(line);
     if (!file.HasPage()) line.state = WatchSendEnd;

@@ -105,6 +105,8 @@ TEST_F(Failure, AnAbortEndsTheCallAndTheReceiverKeepsWhatItHas) {
         }));
         sender.Cas(CasFunction::AbortEvent);
         EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 5);
+        // The page that the abort cut off in the feed has not been sent; in the end watch both have gone.
+        EXPECT_EQ(sender.AwaitLog(slot).header.pagesSent, state == 19 ? 1U : 2U);
         EXPECT_EQ(StatusOf(receiver.AwaitLog(slot)), -1127);
         EXPECT_TRUE(AwaitPages(receiver, slot).at(0) == pages[0]);
     }

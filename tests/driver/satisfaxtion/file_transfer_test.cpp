@@ -112,6 +112,7 @@ TEST_F(FileTransfer, AFileThatIsCutOffIsNotReceivedAsWhole) {
             exchange.DropCall(0);
         }
         EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), aborted ? 5 : -1127);
+        EXPECT_EQ(sender.AwaitLog(slot).header.pagesSent, 1U);
         EXPECT_THAT(Names(Received(slot)), ElementsAre("TALWYN_QDB", "A.BIN"));
         EXPECT_EQ(StatusOf(receiver.AwaitLog(slot)), -1127);
     }

@@ -66,6 +66,23 @@ TEST_F(Polling, ACallerThatSendsTurnsTheWaitingJobIntoAReceptionAndTheJobWaitsAg
     EXPECT_EQ(StatusOf(holder.AwaitLog(offer)), 0);
 }
 
+TEST_F(Polling, AWaitingTransferThatLostAFileStillTakesTheFaxThatComesIn) {
+    holder.drive.Write("A.BIN", BytesOfText("first"));
+    holder.drive.Write("B.BIN", BytesOfText("second"));
+    ControlFile task = ControlFile::Task("0", {"A.BIN", "B.BIN"});
+    task.header.eventType = EventType::PolledSend;
+    task.header.transferType = TransferType::BinaryFile;
+    const int offer = holder.Submit(task);
+    holder.drive.Remove("B.BIN");
+    holder.RunTicks(600);
+
+    const Pages sent{MakePage(40, 2)};
+    EXPECT_EQ(StatusOf(caller.AwaitLog(caller.Send("5550100", "A.DCX", MakeDcx(sent)))), 0);
+    EXPECT_TRUE(AwaitPages(holder, offer + 1) == sent);
+    EXPECT_EQ(holder.QueueFile("1.TSK").header.previousStatus, Status::RemoteWillSend);
+    EXPECT_EQ(StatusOf(holder.AwaitLog(offer)), -770);
+}
+
 TEST_F(Polling, ADocumentThatNobodyFetchesTimesOutAfterFiveMinutes) {
     EXPECT_EQ(StatusOf(holder.AwaitLog(Offer({MakePage(5, 1)}))), -647);
     EXPECT_NEAR(clock.now() / pc::kTick, 546 + 5460, 40);
