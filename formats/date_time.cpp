@@ -28,6 +28,4 @@ int64_t DateTime::ToSeconds() const {
     return DayOf(*this).time_since_epoch().count() * kSecondsPerDay + hour * 3600 + minute * 60 + second;
 }
 
-int DateTime::DayOfWeek() const { return static_cast<int>(chrono::weekday(DayOf(*this)).c_encoding()); }
-
 }  // namespace formats

@@ -20,9 +20,6 @@ struct DateTime {
     static DateTime FromSeconds(int64_t seconds);
     int64_t ToSeconds() const;
 
-    /// 0 is Sunday.
-    int DayOfWeek() const;
-
     FatDate fatDate() const { return FatDate::Of(year, month, day); }
     FatTime fatTime() const { return FatTime::Of(hour, minute, second); }
 };
