@@ -128,7 +128,14 @@ Scanlines DecodeBitByBit(ByteView coded) {
 TEST(T4, NoiseDecodesAsItDoesBitByBit) {
     std::minstd_rand random(1);
     Bytes noise(20000);
-    for (uint8_t& byte : noise) byte = random() % 9 == 0 ? 0 : random() & random();
+    for (uint8_t& byte : noise) {
+        if (random() % 9 == 0) {
+            byte = 0;
+            continue;
+        }
+        const auto high = random(), low = random();
+        byte = static_cast<uint8_t>(high & low);
+    }
     const Scanlines expected = DecodeBitByBit(noise);
     ASSERT_GT(expected.size(), 500);
     for (const size_t pieceSize : {1, 13, 512}) EXPECT_TRUE(Decode(noise, pieceSize) == expected) << pieceSize;

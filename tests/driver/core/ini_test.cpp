@@ -65,7 +65,11 @@ TEST(Ini, WritesEachDeviceTypesLineBlock) {
         expected.resize(7 * expected.size());
         expected += present + "\0\1"s + fields;
         expected.resize(272);
-        EXPECT_EQ(ImageOf("[system]\ndevicetype=" + type + "\n" + keys).substr(176), expected) << type;
+        std::string ini = "[system]\ndevicetype=";
+        ini += type;
+        ini += "\n";
+        ini += keys;
+        EXPECT_EQ(ImageOf(ini).substr(176), expected) << type;
     }
     EXPECT_EQ(ImageOf("[system]\ndevicetype=docit\n" + keys).substr(176), std::string(272, '\0'));
 }

@@ -65,7 +65,7 @@ TEST(Install, RefusesToUnloadWhileBusyOrHookedOver) {
 }
 
 TEST(Install, EachFailureHasItsMessageAndExitCode) {
-    const auto cfg = [](std::string image) {
+    const auto cfg = [](const std::string& image) {
         return [image](ScriptedPc& pc) {
             pc.drive.Remove("TEST.INI");
             pc.drive.Write("CASDRV.CFG", image);

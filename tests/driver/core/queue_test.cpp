@@ -10,7 +10,7 @@ class Queues : public testing::TestWithParam<const char*> {
 protected:
     void Install() { pc.Install("queuesize=1100", GetParam()); }
 
-    void Put(std::string_view name, ControlFile file) { pc.drive.Write(FaxPc::InQueue(name), file.ToBytes()); }
+    void Put(std::string_view name, const ControlFile& file) { pc.drive.Write(FaxPc::InQueue(name), file.ToBytes()); }
 
     std::vector<int> Walk(CasFunction first, pc::Registers registers) {
         std::vector<int> slots;

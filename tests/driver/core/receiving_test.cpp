@@ -4,19 +4,20 @@ namespace driver {
 namespace {
 
 using Kind = Received::Kind;
+using namespace std::string_view_literals;
 
 const Bytes kWhiteRow{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xDB, 0xFF};
 
 std::deque<Script::Arrival> FileArrivals() {
     return {{Kind::Boundary},
-            {Kind::FileName, BytesFrom({"..\\A.TXT", 9})},
+            {Kind::FileName, BytesFrom("..\\A.TXT\0"sv)},
             {Kind::FileData, BytesFrom("one ")},
-            {Kind::FileName, BytesFrom({"IGNORED", 8})},
+            {Kind::FileName, BytesFrom("IGNORED\0"sv)},
             {Kind::FileData, BytesFrom("two")},
             {Kind::Boundary},
             {Kind::FileName, Bytes(512, 'n')},
             {Kind::Boundary},
-            {Kind::FileName, BytesFrom({"CUT.OFF", 8})},
+            {Kind::FileName, BytesFrom("CUT.OFF\0"sv)},
             {Kind::CallEnded}};
 }
 

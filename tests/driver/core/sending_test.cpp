@@ -149,10 +149,10 @@ TEST_F(Sending, TheCoverHasLogoLabelsAndText) {
 TEST_F(Sending, AFaxWithSomethingMissingIsNeverReportedAsSent) {
     const Bytes dcx = MakeDcx({MakePage(20, 1), MakePage(20, 2)});
     const Bytes tiff = MakeTiff({Bytes(900, 1)});
-    const auto replace = [](std::string name, Bytes content) {
+    const auto replace = [](const std::string& name, const Bytes& content) {
         return [=](ScriptedPc& machine) { machine.drive.Write(name, content); };
     };
-    const auto fail = [](FileCall call, std::string name, int spared) {
+    const auto fail = [](FileCall call, const std::string& name, int spared) {
         return [=](ScriptedPc& machine) { machine.FailFrom(call, name, spared); };
     };
     const Bytes font = MakeTestFont();

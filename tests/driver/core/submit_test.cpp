@@ -74,7 +74,7 @@ TEST(Submit, ARefusalLeavesNothingBehind) {
     ScriptedPc pc;
     pc.backEnd.profile.polling = pc.backEnd.profile.binaryFileTransfer = false;
     pc.Install("", "");
-    const auto file = [&](FileType type, Bytes content) {
+    const auto file = [&](FileType type, const Bytes& content) {
         return [&pc, type, content](ControlFile& task) {
             task.records[0].fileType = type;
             pc.drive.Write("MEMO.TXT", content);

@@ -142,6 +142,7 @@ TEST_P(ResidentProgram, CallersThatDieOrSendRubbishLeaveItAnswering) {
     }
     // Callers that stall, more of them than it keeps.
     std::vector<int> stalled;
+    stalled.reserve(200);
     for (int count = 0; count < 200; ++count) stalled.push_back(connectAndSend(head.substr(0, 5)));
 
     EXPECT_EQ(CasInstalled(kMultiplexId), 1);

@@ -103,7 +103,7 @@ TEST_F(Fax, NothingIsLostWhenTheBoardsGrantLessThanAsked) {
     EXPECT_TRUE(AwaitPages(receiver, 1) == Pages{page});
     // 512, 411, and after a look at the status the 310 that are left.
     const std::vector<Message> offers{{33, {0x00, 2}}, {33, {0x9B, 1}}, {27, {}}};
-    EXPECT_FALSE(std::ranges::search(trace, offers).empty());
+    EXPECT_NE(std::search(trace.begin(), trace.end(), offers.begin(), offers.end()), trace.end());
     EXPECT_THAT(trace, Contains(Message{33, {0x36, 1}}));
 }
 
