@@ -74,7 +74,8 @@ TEST_F(Convert, FilesOfLibtiffAndNetpbmBecomeEveryTypeThatTheyReadBack) {
          }) {
         Shell(command);
         for (const auto& output : outputs) {
-            for (int16_t kind = 0; kind < (output.type == kTiff ? 5 : 1); ++kind) {
+            const int16_t kinds = output.type == kTiff ? 5 : 1;
+            for (int16_t kind = 0; kind < kinds; ++kind) {
                 ASSERT_EQ(CONVERTFILE("C:\\IN", "C:\\X", output.type, kind, &count_, 1), 0) << command << Message();
                 const Pictures read = output.type == kDcx ? ReadDcx("X") : ReadWith(output.reader + std::string(" X"));
                 EXPECT_THAT(read, ElementsAre(page)) << command << " to " << output.type << kind;
