@@ -77,8 +77,9 @@ Status CountCoverHead(Driver& driver, ControlHeader& header) {
             header.logoPath.empty() ? dos::File() : dos::File::Open(driver.dos.files, header.logoPath.view())) {
         PcxHeader picture;
         if (!logo.Read(picture)) return DosErrorCode(driver.dos);
-        const auto height = static_cast<uint16_t>(picture.ymax - picture.ymin + 1);
-        header.coverLines += (height + kScanlinesPerTextLine - 1) / kScanlinesPerTextLine;
+        // In 16 bits, so that a header whose ymin lies above its ymax takes no line.
+        const auto rounded = static_cast<uint16_t>(picture.ymax - picture.ymin + kScanlinesPerTextLine);
+        header.coverLines += rounded / kScanlinesPerTextLine;
     }
     if (header.coverFlag != CoverFlag::TextOnly) {
         if (!header.toName.empty()) header.coverLines += kLinesPerName;

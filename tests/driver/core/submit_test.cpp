@@ -70,6 +70,25 @@ TEST(Submit, ResetsTheHeaderCountsTheCoverAndDeletesTheCallersFile) {
     EXPECT_FALSE(pc.drive.Has("NEW.CTL"));
 }
 
+TEST(Submit, GivesTheLogoALineForEachStartedThirtyThreeScanlines) {
+    ScriptedPc pc;
+    pc.Install();
+    const std::pair<std::pair<uint8_t, uint8_t>, int> cases[] = {{{0, 32}, 1}, {{0, 33}, 2}, {{10, 0}, 0}};
+    for (const auto& [lines, coverLines] : cases) {
+        Bytes logo = MakePcx(MakePage(1, 1));
+        logo.at(6) = lines.first;    // ymin
+        logo.at(10) = lines.second;  // ymax
+        pc.drive.Write("LOGO.PCX", logo);
+        ControlFile task = LaterMemo(pc);
+        task.header.coverFlag = CoverFlag::TextOnly;
+        task.header.logoPath = "LOGO.PCX";
+        task.coverText = "note\n";
+        const ControlFile queued = pc.QueueFile(std::to_string(pc.Submit(task)) + ".TSK");
+        EXPECT_EQ(queued.header.coverLines, coverLines);
+        EXPECT_EQ(queued.header.totalPages, 2);
+    }
+}
+
 TEST(Submit, ARefusalLeavesNothingBehind) {
     ScriptedPc pc;
     pc.backEnd.profile.polling = pc.backEnd.profile.binaryFileTransfer = false;
