@@ -70,6 +70,17 @@ TEST(Submit, ResetsTheHeaderCountsTheCoverAndDeletesTheCallersFile) {
     EXPECT_FALSE(pc.drive.Has("NEW.CTL"));
 }
 
+// The task's total has 32 bits, a file's own count only 16.
+TEST(Submit, CountsMorePagesThanAFileRecordHolds) {
+    ScriptedPc pc;
+    pc.Install();
+    ControlFile task = LaterMemo(pc);
+    pc.drive.Write("MEMO.TXT", std::string(65537, '\f'));
+    const ControlFile queued = pc.QueueFile(std::to_string(pc.Submit(task)) + ".TSK");
+    EXPECT_EQ(queued.header.totalPages, 65537);
+    EXPECT_EQ(queued.records[0].pageCount, 1);
+}
+
 TEST(Submit, GivesTheLogoALineForEachStartedThirtyThreeScanlines) {
     ScriptedPc pc;
     pc.Install();
