@@ -35,7 +35,8 @@ Status CountDcxPages(Driver& driver, dos::File& file, uint32_t& pages) {
     std::vector<uint32_t> table;
     const Status status = ReadDcxTable(driver.dos, file, table);
     pages = static_cast<uint32_t>(table.size());
-    return status;
+    // A table that ends too soon fails the test of its type; one that cannot be read is a file that cannot be read.
+    return !IsError(status) || status == CasErrorCode::BadDataFile ? status : CasErrorCode::BadRequest;
 }
 
 Status CountTiffPages(Driver& driver, dos::File& file, uint32_t firstDirectory, uint32_t& pages) {

@@ -133,10 +133,17 @@ TEST(Submit, ARefusalLeavesNothingBehind) {
         {file(FileType::Text, Patched(tiff, kCompressionValue, 4)), -642},
         {file(FileType::Text, Patched(tiff, kStripCount, 2)), -642},
         {file(FileType::Text, Patched(tiff, kNextDirectory, 8)), -642},
+        {[&](auto&) { pc.FailFrom(FileCall::Read, "MEMO.TXT", 1); }, -522},
+        {[&](auto& task) {
+             file(FileType::Dcx, MakeDcx({MakePage(1, 1)}))(task);
+             pc.FailFrom(FileCall::Read, "MEMO.TXT", 1);
+         },
+         -522},
         {[&](auto&) { pc.dos.files.freeSpace = 400; }, -807},
     };
     for (int row = 0; const auto& [spoil, code] : cases) {
         SCOPED_TRACE(row++);
+        pc.dos.files.fault = nullptr;
         ControlFile task = Memo(pc);
         spoil(task);
         EXPECT_EQ(pc.Submit(task), code);
