@@ -12,7 +12,7 @@ constexpr uint16_t kLinesForRules = 4;
 // The page header takes a line.
 uint16_t LinesOnNewPage(const Driver& driver) { return driver.config.flags.noHeader ? 0 : 1; }
 
-Status CountTextPages(const Driver& driver, dos::File& file, FileTransferRecord& record) {
+Status CountTextPages(const Driver& driver, dos::File& file, const FileTransferRecord& record, uint32_t& pages) {
     const uint16_t linesPerPage = record.textSize == TextSize::Columns132 ? kLinesPerPage132 : kLinesPerPage80;
     uint16_t lines = LinesOnNewPage(driver);
     if (!file.Seek(0)) return CasErrorCode::BadRequest;
@@ -22,48 +22,51 @@ Status CountTextPages(const Driver& driver, dos::File& file, FileTransferRecord&
         if (block->empty()) break;
         for (const uint8_t byte : *block) {
             if (byte == '\f' || (byte == '\n' && ++lines >= linesPerPage)) {
-                ++record.pageCount;
+                ++pages;
                 lines = LinesOnNewPage(driver);
             }
         }
     }
-    if (lines != 0) ++record.pageCount;
+    if (lines != 0) ++pages;
     return Status::Ok;
 }
 
-Status CountDcxPages(Driver& driver, dos::File& file, FileTransferRecord& record) {
+Status CountDcxPages(Driver& driver, dos::File& file, uint32_t& pages) {
     std::vector<uint32_t> table;
     const Status status = ReadDcxTable(driver.dos, file, table);
-    record.pageCount = static_cast<uint16_t>(table.size());
-    return status;
+    pages = static_cast<uint32_t>(table.size());
+    // A table that ends too soon fails the test of its type; one that cannot be read is a file that cannot be read.
+    return !IsError(status) || status == CasErrorCode::BadDataFile ? status : CasErrorCode::BadRequest;
 }
 
-Status CountTiffPages(Driver& driver, dos::File& file, uint32_t firstDirectory, FileTransferRecord& record) {
+Status CountTiffPages(Driver& driver, dos::File& file, uint32_t firstDirectory, uint32_t& pages) {
     if (!driver.profile.tiff) return CasErrorCode::BadRequest;
     std::set<uint32_t> seen;
     TiffDirectory page{.next = firstDirectory};
     do {
         if (IsError(ReadTiffDirectory(driver.dos, file, page.next, seen, page))) return CasErrorCode::BadDataFile;
-        ++record.pageCount;
+        ++pages;
     } while (page.next != 0);
     return Status::Ok;
 }
 
-// The record keeps the type that the application gave it.
-Status CountPages(Driver& driver, dos::File& file, FileTransferRecord& record) {
+// The record keeps the type that the application gave it. Its page count is 16 bits, the task's total 32.
+Status CountPages(Driver& driver, dos::File& file, FileTransferRecord& record, uint32_t& pages) {
     Block firstBlock{};
     if (file.ReadSome(firstBlock).value_or(ByteSpan{}).empty()) return CasErrorCode::BadRequest;
     FileType type = record.fileType;
     if (const Status status = DetectFileType(firstBlock, type); IsError(status)) return status;
 
-    record.pageCount = 0;
+    pages = 0;
+    Status status = Status::Ok;
     switch (type) {
-        case FileType::Text: return CountTextPages(driver, file, record);
-        case FileType::Dcx: return CountDcxPages(driver, file, record);
-        case FileType::Tiff: return CountTiffPages(driver, file, FirstTiffDirectory(firstBlock), record);
-        case FileType::Pcx: record.pageCount = 1;
+        case FileType::Text: status = CountTextPages(driver, file, record, pages); break;
+        case FileType::Dcx: status = CountDcxPages(driver, file, pages); break;
+        case FileType::Tiff: status = CountTiffPages(driver, file, FirstTiffDirectory(firstBlock), pages); break;
+        case FileType::Pcx: pages = 1;
     }
-    return Status::Ok;
+    record.pageCount = static_cast<uint16_t>(pages);
+    return status;
 }
 
 }  // namespace
@@ -77,8 +80,9 @@ Status CountCoverHead(Driver& driver, ControlHeader& header) {
             header.logoPath.empty() ? dos::File() : dos::File::Open(driver.dos.files, header.logoPath.view())) {
         PcxHeader picture;
         if (!logo.Read(picture)) return DosErrorCode(driver.dos);
-        const auto height = static_cast<uint16_t>(picture.ymax - picture.ymin + 1);
-        header.coverLines += (height + kScanlinesPerTextLine - 1) / kScanlinesPerTextLine;
+        // In 16 bits, so that a header whose ymin lies above its ymax takes no line.
+        const auto rounded = static_cast<uint16_t>(picture.ymax - picture.ymin + kScanlinesPerTextLine);
+        header.coverLines += rounded / kScanlinesPerTextLine;
     }
     if (header.coverFlag != CoverFlag::TextOnly) {
         if (!header.toName.empty()) header.coverLines += kLinesPerName;
@@ -96,7 +100,7 @@ void CountCoverText(const Driver& driver, ByteView text, uint16_t& lines, Contro
     }
 }
 
-Status ExamineFile(Driver& driver, FileTransferRecord& record) {
+Status ExamineFile(Driver& driver, FileTransferRecord& record, uint32_t& pages) {
     dos::File file = dos::File::Open(driver.dos.files, record.path.view());
     if (!file) return DosErrorCode(driver.dos);
     const std::optional<DateTime> written = file.LastWritten();
@@ -104,7 +108,7 @@ Status ExamineFile(Driver& driver, FileTransferRecord& record) {
     record.fileDate = written->fatDate();
     record.fileTime = written->fatTime();
 
-    if (const Status status = CountPages(driver, file, record); IsError(status)) return status;
+    if (const Status status = CountPages(driver, file, record, pages); IsError(status)) return status;
     const std::optional<uint32_t> size = file.SeekToEnd();
     if (!size) return DosErrorCode(driver.dos);
     record.byteCount = record.fileSize = *size;

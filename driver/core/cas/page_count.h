@@ -11,7 +11,8 @@ namespace driver::cas {
 /// Counts the further pages that a piece of the cover text takes. `lines` is the count on the current page.
 void CountCoverText(const Driver& driver, ByteView text, uint16_t& lines, ControlHeader& header);
 
-/// Checks a record's file, and fills in its date, size and page count.
-[[nodiscard]] Status ExamineFile(Driver& driver, FileTransferRecord& record);
+/// Checks a record's file, and fills in its date, size and page count. `pages` is that count before it is cut to 16
+/// bits.
+[[nodiscard]] Status ExamineFile(Driver& driver, FileTransferRecord& record, uint32_t& pages);
 
 }  // namespace driver::cas

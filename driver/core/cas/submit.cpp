@@ -53,8 +53,9 @@ Status CopyRecords(Driver& driver, dos::File& source, dos::File& task, ControlHe
     for (uint16_t i = 0; i < header.fileCount; ++i) {
         FileTransferRecord record;
         if (!source.Read(record)) return DosErrorCode(driver.dos);
-        if (const Status status = ExamineFile(driver, record); IsError(status)) return status;
-        header.totalPages += record.pageCount;
+        uint32_t pages = 0;
+        if (const Status status = ExamineFile(driver, record, pages); IsError(status)) return status;
+        header.totalPages += pages;
         if (!task.Write(record)) return DosErrorCode(driver.dos);
     }
     return Status::Ok;

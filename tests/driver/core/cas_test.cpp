@@ -81,6 +81,20 @@ TEST(Cas, ReportsAndControlsEachLine) {
     }
 }
 
+// Calls that kept the scheduler out for a second or more make the next call wait until a pass has run.
+TEST(Cas, ACallAfterALongOneWaitsForAPass) {
+    ScriptedPc pc;
+    pc.Install("queuesize=10000", "/NOE/NOC");
+    pc.Submit(LaterMemo(pc));  // Line 0 keeps looking at the queue, so the ticks count.
+    pc.RunTicks(5);
+    const uint16_t passes = pc.DriverStatus().passCount;
+    const pc::Time start = pc.now();
+    EXPECT_EQ(pc.CasResult(CasFunction::FindFirst, {.cx = kCasAny}), 0);  // One DOS call for each slot.
+    ASSERT_GT(pc.now() - start, 18 * pc::kTick);
+    EXPECT_EQ(pc.DriverStatus().passCount, passes + 1);
+    EXPECT_EQ(pc.DriverStatus().passCount, passes + 1);
+}
+
 TEST(Cas, NewAnswerSettingsRestartALineAtRestAtOnce) {
     ScriptedPc pc;
     pc.Install();

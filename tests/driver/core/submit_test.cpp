@@ -70,6 +70,36 @@ TEST(Submit, ResetsTheHeaderCountsTheCoverAndDeletesTheCallersFile) {
     EXPECT_FALSE(pc.drive.Has("NEW.CTL"));
 }
 
+// The task's total has 32 bits, a file's own count only 16.
+TEST(Submit, CountsMorePagesThanAFileRecordHolds) {
+    ScriptedPc pc;
+    pc.Install();
+    ControlFile task = LaterMemo(pc);
+    pc.drive.Write("MEMO.TXT", std::string(65537, '\f'));
+    const ControlFile queued = pc.QueueFile(std::to_string(pc.Submit(task)) + ".TSK");
+    EXPECT_EQ(queued.header.totalPages, 65537);
+    EXPECT_EQ(queued.records[0].pageCount, 1);
+}
+
+TEST(Submit, GivesTheLogoALineForEachStartedThirtyThreeScanlines) {
+    ScriptedPc pc;
+    pc.Install();
+    const std::pair<std::pair<uint8_t, uint8_t>, int> cases[] = {{{0, 32}, 1}, {{0, 33}, 2}, {{10, 0}, 0}};
+    for (const auto& [lines, coverLines] : cases) {
+        Bytes logo = MakePcx(MakePage(1, 1));
+        logo.at(6) = lines.first;    // ymin
+        logo.at(10) = lines.second;  // ymax
+        pc.drive.Write("LOGO.PCX", logo);
+        ControlFile task = LaterMemo(pc);
+        task.header.coverFlag = CoverFlag::TextOnly;
+        task.header.logoPath = "LOGO.PCX";
+        task.coverText = "note\n";
+        const ControlFile queued = pc.QueueFile(std::to_string(pc.Submit(task)) + ".TSK");
+        EXPECT_EQ(queued.header.coverLines, coverLines);
+        EXPECT_EQ(queued.header.totalPages, 2);
+    }
+}
+
 TEST(Submit, ARefusalLeavesNothingBehind) {
     ScriptedPc pc;
     pc.backEnd.profile.polling = pc.backEnd.profile.binaryFileTransfer = false;
@@ -103,10 +133,17 @@ TEST(Submit, ARefusalLeavesNothingBehind) {
         {file(FileType::Text, Patched(tiff, kCompressionValue, 4)), -642},
         {file(FileType::Text, Patched(tiff, kStripCount, 2)), -642},
         {file(FileType::Text, Patched(tiff, kNextDirectory, 8)), -642},
+        {[&](auto&) { pc.FailFrom(FileCall::Read, "MEMO.TXT", 1); }, -522},
+        {[&](auto& task) {
+             file(FileType::Dcx, MakeDcx({MakePage(1, 1)}))(task);
+             pc.FailFrom(FileCall::Read, "MEMO.TXT", 1);
+         },
+         -522},
         {[&](auto&) { pc.dos.files.freeSpace = 400; }, -807},
     };
     for (int row = 0; const auto& [spoil, code] : cases) {
         SCOPED_TRACE(row++);
+        pc.dos.files.fault = nullptr;
         ControlFile task = Memo(pc);
         spoil(task);
         EXPECT_EQ(pc.Submit(task), code);

@@ -22,5 +22,16 @@ TEST(TransactionLog, IsKeptOnlyWhenTheSwitchAsksForIt) {
                 testing::ContainsRegex("\r\n00-01-02 09:0[5-9]:[0-5][0-9] DeleteAllFiles QueueType=2\r\n$"));
 }
 
+// A value that comes from outside cannot end a line early and forge one of its own.
+TEST(TransactionLog, WritesControlCharactersAsBlanks) {
+    ScriptedPc pc;
+    pc.Install();
+    pc.Complete(Memo(pc, "12\r\n96-03-05 14:07:30 0 TaskDone 0000\t\x7F"));
+    const std::string log = pc.drive.ReadText(FaxPc::InQueue("TRANS.LST"));
+    EXPECT_THAT(log, testing::HasSubstr(" 0 TaskDial 12  96-03-05 14:07:30 0 TaskDone 0000  \r\n"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\r'), 3);
+}
+
 }  // namespace
 }  // namespace driver
