@@ -89,9 +89,9 @@ void Receive(Rig& pc, Exchange& exchange, Choices choices, ByteView data) {
     Require(pc.rack.Faults().empty() && pc.dos.files.OpenHandles() == 0, "a protocol fault, or a file left open");
     if (pc.EntryCount(QueueType::Receive) == 0) return;
     const support::ControlFile received = pc.QueueFile(std::to_string(pc.Slots(QueueType::Receive).at(0)) + ".RCV");
-    // A file that is cut off fails its reception; pages that are cut off are kept as far as they came.
+    // A file that is cut off fails its reception, and so do pages on Kildar; they are kept as far as they came.
     if (received.header.transferType == TransferType::BinaryFile) return;
-    Require(received.status() == Status::Ok, "the reception has failed");
+    if (!(choices.kildar && choices.cutOff)) Require(received.status() == Status::Ok, "the reception has failed");
     for (const support::Page& page : support::ReadDcx(pc.drive.Read(pc.InQueue("1.DCX")))) {
         Require(!page.empty(), "a page has no rows");
     }
