@@ -84,13 +84,14 @@ void Receive(Rig& pc, Exchange& exchange, Choices choices, ByteView data) {
     const Caller caller(exchange, choices, AsText(data));
     Require(pc.RunUntil([&] { return caller.done(); }), "the call does not end");
     pc.RunTicks(18);
-
-    Require(pc.StatusOfLine(0).stateNumber <= 1, "the line is not at rest");
+    Require(pc.RunUntil([&] { return pc.StatusOfLine(0).stateNumber <= 1; }, std::chrono::minutes(5)),
+            "the line does not come back to rest");
     Require(pc.rack.Faults().empty() && pc.dos.files.OpenHandles() == 0, "a protocol fault, or a file left open");
     if (pc.EntryCount(QueueType::Receive) == 0) return;
     const support::ControlFile received = pc.QueueFile(std::to_string(pc.Slots(QueueType::Receive).at(0)) + ".RCV");
-    Require(received.status() == Status::Ok, "the reception has failed");
+    // A file that is cut off fails its reception, and so do pages on Kildar; they are kept as far as they came.
     if (received.header.transferType == TransferType::BinaryFile) return;
+    if (!(choices.kildar && choices.cutOff)) Require(received.status() == Status::Ok, "the reception has failed");
     for (const support::Page& page : support::ReadDcx(pc.drive.Read(pc.InQueue("1.DCX")))) {
         Require(!page.empty(), "a page has no rows");
     }

@@ -34,7 +34,7 @@ bool Queue::Rebuild(std::unique_ptr<IndexStore> store) {
     store_ = std::move(store);
     OpenIndex index = UpdateIndex();
     if (!index) return false;
-    // Logs first: a task file in a slot that has its log entry is one that could not be deleted when it ended.
+    // Logs first, for the task files that share a slot with one.
     for (const QueueType queue : {QueueType::Log, QueueType::Task, QueueType::Receive}) {
         Counters(queue).entries = RebuildQueue(index, queue);
     }
@@ -57,7 +57,9 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     const std::string path = QueueDirectory(config_) + name;
     QueueIndexRecord record;
     if (!index.Read(slot, record) || record.Has(MembershipOf(queue))) return false;
-    if (queue == QueueType::Task && record.Has(kInLogQueue)) {
+    // Beside the log entry of its own task, a task file is one that could not be deleted when that task ended.
+    const bool besideLog = queue == QueueType::Task && record.Has(kInLogQueue);
+    if (besideLog && record.eventType != EventType::Received) {
         dos_.files.Delete(path);
         return false;
     }
@@ -69,8 +71,13 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
         header.status = Status::Pending;
         if (!file.WriteAt(0, header)) return false;
     }
+    // Beside the log entry of a reception that broke off, it is a task that came after, and its own entry is to come.
+    if (besideLog) {
+        record.membership &= ~kInLogQueue;
+        --Counters(QueueType::Log).entries;
+    }
     // What a broken-off reception left in a waiting task's slot must not keep that task from being sent.
-    const bool waitingTask = record.membership == kInTaskQueue && queue == QueueType::Receive;
+    const bool waitingTask = record.Has(kInTaskQueue) && queue == QueueType::Receive;
     if (!waitingTask) record.TakeFieldsOf(header);
     if (queue == QueueType::Log) record.userByte = header.logUserByte;
     record.membership |= MembershipOf(queue);

@@ -55,9 +55,16 @@ void CopyRecords(LineRecord& line, dos::File& from, dos::File& to, const Control
 
 void WriteLogEntry(LineRecord& line, uint16_t slot, dos::File& controlFile, const ControlHeader& header) {
     Queue& queue = line.driver.queue;
-    dos::File log = dos::File::Create(line.driver.dos.files, queue.ControlPath(QueueType::Log, slot));
+    const std::string path = queue.ControlPath(QueueType::Log, slot);
+    dos::File log = dos::File::Create(line.driver.dos.files, path);
     if (!log) return;
-    if (log.Write(header) && CopyCoverText(line, controlFile, log, header)) CopyRecords(line, controlFile, log, header);
+    // Without its header the entry could not be read at the next installation, and its slot would be given away.
+    if (!log.Write(header)) {
+        log.Close();
+        line.driver.dos.files.Delete(path);
+        return;
+    }
+    if (CopyCoverText(line, controlFile, log, header)) CopyRecords(line, controlFile, log, header);
     log.Close();
     queue.Counters(QueueType::Log).Added();
     queue.UpdateIndexRecord(&header, slot, {.add = kInLogQueue});

@@ -40,15 +40,22 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     // A task that ended, but whose file could not be deleted then.
     Put("12.TSK", Memo(pc));
     Put("12.LOG", failed);
+    // A task that came after a reception which broke off in its slot: the reception stays, its log entry goes.
+    ControlFile reception = failed;
+    reception.header.eventType = EventType::Received;
+    Put("13.LOG", reception);
+    Put("13.RCV", reception);
+    Put("13.TSK", LaterMemo(pc, 3));
     Install();
 
     EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
-    EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(1050));
+    EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(13, 1050));
     EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12));
     EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
-    EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 0, 8));
-    EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
-    EXPECT_EQ(pc.Cas(CasFunction::GetQueueStatus, {.dx = kReceive}).cx, 3);
+    EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 0, 8, 13));
+    EXPECT_EQ(pc.EntryCount(QueueType::Task), 2);
+    EXPECT_EQ(pc.Cas(CasFunction::GetQueueStatus, {.dx = kReceive}).cx, 4);
+    EXPECT_EQ(pc.QueueFile("13.TSK").status(), Status::Pending);
     EXPECT_EQ(pc.QueueFile("1050.TSK").status(), Status::Pending);
     const pc::Registers found = pc.Cas(CasFunction::FindFirst, {.cx = StatusWord(Status::Busy), .dx = kLog});
     EXPECT_EQ(std::tuple(found.bx, found.cx, found.dx), std::tuple(7, 0xFBF4, 0x0900));

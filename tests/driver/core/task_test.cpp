@@ -183,14 +183,18 @@ TEST(Tasks, ACallThatNeverEndsTimesOutAfterThreeMinutes) {
     EXPECT_NEAR(log.header.connectTime.minutes * 60 + log.header.connectTime.seconds, 180, 1);
 }
 
-TEST(Tasks, OneWhoseLogCannotBeCreatedFreesItsSlot) {
-    ScriptedPc pc;
-    pc.Install();
-    pc.FailFrom(FileCall::Create, ".LOG");
-    pc.Submit(Memo(pc));
-    pc.RunTicks(5);
-    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST"));
-    EXPECT_EQ(pc.Submit(Memo(pc)), 1);
+// A log entry without its header could not be read at the next installation, which would give its slot away.
+TEST(Tasks, OneWhoseLogCannotBeCreatedOrWrittenFreesItsSlot) {
+    for (const FileCall call : {FileCall::Create, FileCall::Write}) {
+        ScriptedPc pc;
+        pc.Install();
+        pc.FailFrom(call, ".LOG");
+        pc.Submit(Memo(pc));
+        pc.RunTicks(5);
+        EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST"));
+        EXPECT_EQ(pc.EntryCount(QueueType::Log), 0);
+        EXPECT_EQ(pc.Submit(Memo(pc)), 1);
+    }
 }
 
 TEST(Tasks, ALogThatWillNotOpenIsNotEmptied) {

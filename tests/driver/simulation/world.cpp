@@ -23,6 +23,7 @@ constexpr int kLines = 2 * kLinesASite;
 constexpr std::string_view kNobody = "5559999";
 constexpr pc::Time kEvents = 45min;
 constexpr pc::Time kSettling = 3h;
+constexpr pc::Time kStillWriting = 60s;
 
 // Ten minutes before midnight, on days whose end turns a month or a year.
 constexpr DateTime kStarts[] = {
@@ -63,7 +64,7 @@ std::vector<Page> TrimmedPages(std::vector<Page> pages) {
 }  // namespace
 
 World::World(uint32_t seed) : random_(seed) {
-    const DateTime start = kStarts[Below(std::size(kStarts))];
+    start_ = kStarts[Below(std::size(kStarts))];
     const std::string retries = "retry=" + std::to_string(kRetry) + "\nretrydelay=" + std::to_string(kRetryDelay) +
                                 "\nqueuesize=" + std::to_string(kQueueSize);
 
@@ -94,7 +95,7 @@ World::World(uint32_t seed) : random_(seed) {
     kildar.boardFaults = [](FaxPc& pc) { return static_cast<KildarPc&>(pc).rack.Faults(); };
 
     for (Site& site : sites_) {
-        site.pc = site.make(start, nullptr);
+        site.pc = site.make(start_, nullptr);
         Install(site);
     }
 }
@@ -321,8 +322,13 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
     const size_t far = static_cast<size_t>(task.destination / kLinesASite);
     const std::vector<Page> pages = TrimmedPages(task.pages);
     if (std::ranges::find(received[far], pages) != received[far].end()) return;
-    if (HadTrouble(sites_[far].trouble, task.accepted, clock_.now()) ||
-        HadTrouble(sites_[far].down, task.accepted, clock_.now())) {
+    // Only trouble at the far end about the time of the call excuses it. The log entry says when the task ended, to
+    // 2 s; the far end confirms a page when it has taken it from its board, and may still be writing it a little later.
+    const DateTime ended{entry.header->date.year(), entry.header->date.month(),  entry.header->date.day(),
+                         entry.header->time.hour(), entry.header->time.minute(), entry.header->time.second()};
+    const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds()) + kStillWriting;
+    if (HadTrouble(sites_[far].trouble, task.accepted, endedAt) ||
+        HadTrouble(sites_[far].down, task.accepted, endedAt)) {
         return void(++counts_.excusedMissingPages);
     }
     Broken(what + " has status 0, but " + sites_[far].name + " line " + std::to_string(task.destination) +

@@ -91,6 +91,7 @@ private:
     void Broken(const std::string& what) { broken_.push_back(what); }
 
     std::mt19937 random_;
+    formats::DateTime start_;
     pc::Clock clock_;
     boards::Exchange exchange_{clock_};
     std::vector<Site> sites_;
