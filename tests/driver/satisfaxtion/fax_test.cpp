@@ -103,7 +103,7 @@ TEST_F(Fax, NothingIsLostWhenTheBoardsGrantLessThanAsked) {
     EXPECT_TRUE(AwaitPages(receiver, 1) == Pages{page});
     // 512, 411, and after a look at the status the 310 that are left.
     const std::vector<Message> offers{{33, {0x00, 2}}, {33, {0x9B, 1}}, {27, {}}};
-    EXPECT_NE(std::search(trace.begin(), trace.end(), offers.begin(), offers.end()), trace.end());
+    EXPECT_TRUE(HasRun(trace, offers));
     EXPECT_THAT(trace, Contains(Message{33, {0x36, 1}}));
 }
 
@@ -146,18 +146,18 @@ TEST_F(Fax, EachJobProgramsItsCallAndTheLineAnswersAgainAfterIt) {
         task.header.transferType = job.transfer;
         task.header.eventType = job.event;
         const int slot = sender.Submit(task);
-        ASSERT_TRUE(sender.RunUntil([&] { return !std::ranges::search(trace, job.programming).empty(); }, 1min));
+        ASSERT_TRUE(sender.RunUntil([&] { return HasRun(trace, job.programming); }, 1min));
         if (job.event == EventType::PolledSend) {
             sender.Cas(CasFunction::AbortEvent);
             EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 5);
             EXPECT_EQ(Count(trace, 13), 0U);
         } else {
             EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 0);
-            EXPECT_FALSE(std::ranges::search(trace, std::vector<Message>{{27}, dial, {10}}).empty());
+            EXPECT_TRUE(HasRun(trace, std::vector<Message>{{27}, dial, {10}}));
         }
         sender.RunTicks(10);
         const std::vector<Message> answering{{34, {0, 2}}, {20, {1}}};
-        EXPECT_FALSE(std::ranges::search(trace, answering).empty());
+        EXPECT_TRUE(HasRun(trace, answering));
     }
 }
 

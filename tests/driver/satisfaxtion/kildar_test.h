@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <ostream>
 
@@ -55,6 +56,11 @@ protected:
         std::vector<Message>& trace = traces_.emplace_back();
         board.onCommand = [&trace](const Message& command) { trace.push_back(command); };
         return trace;
+    }
+
+    /// Whether the commands follow one another somewhere in the trace.
+    static bool HasRun(const std::vector<Message>& trace, const std::vector<Message>& run) {
+        return std::search(trace.begin(), trace.end(), run.begin(), run.end()) != trace.end();
     }
 
     static size_t Count(const std::vector<Message>& trace, int16_t code) {

@@ -41,7 +41,7 @@ TEST_F(Polling, FetchesTheWaitingDocumentAndBothTasksLeaveTheQueue) {
     EXPECT_EQ(Count(trace, 13), 0U);
     const std::vector<Message> poll{
         {29, {0}}, {20, {0}}, {34, {0, 2}}, {27}, {13, {'T', '5', '5', '5', '0', '1', '0', '0', 0}}, {10}};
-    EXPECT_FALSE(std::ranges::search(callerTrace, poll).empty());
+    EXPECT_TRUE(HasRun(callerTrace, poll));
     for (KildarPc* pc : {&holder, &caller}) {
         EXPECT_EQ(pc->EntryCount(QueueType::Task), 0);
         EXPECT_THAT(pc->QueueDirectory(), Not(Contains(testing::EndsWith(".TSK"))));
