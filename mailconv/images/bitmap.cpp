@@ -24,8 +24,8 @@ void ExpandBits(formats::ByteSpan row) {
 
 BitmapState::BitmapState(VimItemList& items, const BitmapHeader& header, Target target)
     : items_(items), header_(header), segments_(BlockType::Image, kFirstSegmentsSize) {
-    const bool hasPixels = RowDecoder::RowLength(header) != 0 && header.height != 0;
-    if (header.colourCount > kMaxColours || !hasPixels) Fail(Status::BadRecord);
+    // A bitmap without pixels still becomes a file, of its header alone.
+    if (header.colourCount > kMaxColours) Fail(Status::BadRecord);
     if (target == Target::FaxItem) {
         const std::string path = items.directory().PathOf("FAXFILE.PCX");
         Check(CreateNewFile(path, file_));

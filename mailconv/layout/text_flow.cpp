@@ -46,6 +46,8 @@ void TextFlow::ApplyParagraphReference(uint16_t id) {
 
 void TextFlow::LayRun(const TextRun& run) {
     if (!run.text.empty()) ++context_.runCount;
+    // A line left open by the run before ends in the item that it belongs to, even when this run is a title.
+    if (context_.newLinePending) lines_.TakeNewLine();
     if (items_ == nullptr || !items_->TakeRun(run.text)) LayTextRun(lines_, run);
 }
 

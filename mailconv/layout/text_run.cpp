@@ -49,15 +49,19 @@ size_t LayToken(LineWriter& lines, std::string_view token) {
     }
 }
 
-void LayCharacters(LineWriter& lines, std::string_view text, const std::function<void()>& takeNewLine) {
+// Returns whether the text ends in blanks that were dropped at the end of a line.
+bool LayCharacters(LineWriter& lines, std::string_view text, const std::function<void()>& takeNewLine) {
+    bool endsInBlanks = false;
     while (!text.empty()) {
         std::string_view token = FirstToken(text);
         text.remove_prefix(token.size());
+        endsInBlanks = token[0] == ' ';
         while (!token.empty()) {
             if (lines.context.newLinePending) takeNewLine();
             token.remove_prefix(LayToken(lines, token));
         }
     }
+    return endsInBlanks && lines.context.newLinePending;
 }
 
 }  // namespace
@@ -67,12 +71,13 @@ std::string_view FirstWord(std::string_view text) {
     return {text.begin(), std::find_if(text.begin(), text.end(), endsWord)};
 }
 
-void LayTextRun(LineWriter& lines, const TextRun& run, const std::function<void()>& takeNewLine) {
+bool LayTextRun(LineWriter& lines, const TextRun& run, const std::function<void()>& takeNewLine) {
     LineContext& context = lines.context;
     const auto startNewLine = [&] {
         lines.RequestNewLine();
         takeNewLine();
     };
+    if (context.newLinePending) takeNewLine();
     if (context.paragraphStartPending) startNewLine();
     while (!lines.AppendCode(FontCodeIfChanged(context.font, run.font))) startNewLine();
     context.font = run.font;
@@ -80,13 +85,14 @@ void LayTextRun(LineWriter& lines, const TextRun& run, const std::function<void(
 
     const AttributeMarker marker(run.font);
     LayCharacters(lines, marker.prefix, takeNewLine);
-    LayCharacters(lines, run.text, takeNewLine);
-    LayCharacters(lines, marker.suffix, takeNewLine);
+    const bool endsInDroppedBlanks = LayCharacters(lines, run.text, takeNewLine);
+    return LayCharacters(lines, marker.suffix, takeNewLine) || (marker.suffix.empty() && endsInDroppedBlanks);
 }
 
 void LayTextRun(LineWriter& lines, const TextRun& run) {
-    LayTextRun(lines, run, [&] { lines.TakeNewLine(); });
-    if (lines.context.newLinePending) lines.TakeNewLine();
+    // Blanks dropped at the end of a run leave the line open: what follows decides how it ends.
+    const bool keepLineOpen = LayTextRun(lines, run, [&] { lines.TakeNewLine(); });
+    if (lines.context.newLinePending && !keepLineOpen) lines.TakeNewLine();
 }
 
 }  // namespace mailconv

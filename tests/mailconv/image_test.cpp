@@ -73,7 +73,6 @@ TEST(Bitmap, ThatIsBrokenFailsTheConversion) {
     const Records row = Segment(1, Bytes({0xC8, 0}));
     const std::pair<const char*, Records> cases[] = {
         {"too many colours", Bitmap(8, 1, 8, 300) + row + kRedGreenBlue},
-        {"no pixels", Bitmap(0, 1, 1) + row},
         {"a row is missing", Bitmap(8, 2, 8, 3) + row + kRedGreenBlue},
         {"the colours are missing", Bitmap(8, 1, 8, 3) + row},
         {"open at the next bitmap", Bitmap(8, 2, 1) + row + OneByteBitmap(0)},
@@ -87,6 +86,16 @@ TEST(Bitmap, ThatIsBrokenFailsTheConversion) {
         EXPECT_EQ(Conversion().Run(FaxItem("555") + records), 1) << name;
     }
     EXPECT_EQ(Conversion().Run(FaxItem("555") + Bitmap(8, 1, 1) + Paragraph() + Text("a") + row), 1);
+}
+
+TEST(Bitmap, WithoutPixelsIsAHeader) {
+    const Conversion mail(Bitmap(0, 1, 1) + Segment(1, Bytes({0xC8, 0})) + Bitmap(8, 0, 8, 2) + Segment(0, "") +
+                          kRedGreenBlue);
+    EXPECT_EQ(mail.directory.ReadText("GRF001.PCX"),
+              Bytes({10, 3, 1, 1}) + Words({0, 0, 0xFFFF, 0}) + Zeros(53) + Bytes({1, 0, 0, 1}) + Zeros(59));
+    const std::string pcx = mail.directory.ReadText("GRF002.PCX");
+    EXPECT_EQ(pcx.substr(0, 12), Bytes({10, 5, 1, 8}) + Words({0, 0, 7, 0xFFFF}));
+    EXPECT_EQ(pcx.substr(128), Bytes({12, 255, 0, 0, 0, 255, 0, 0, 0, 255}) + Zeros(759));
 }
 
 TEST(Graphic, TiffAndCgmAreCopied) {

@@ -113,5 +113,12 @@ TEST(Items, BeginAtTitleParagraphs) {
     }
 }
 
+TEST(Items, KeepTheLinesOwedToThem) {
+    const std::string line(73, 'x');
+    const Conversion mail(Paragraph({.lineSpacing = 1}) + Text(line + "  ") + TextItem("Two") + Says("b"));
+    EXPECT_THAT(mail.TextOf("~VIM1.HIL"), ElementsAre("  " + line, ""));
+    EXPECT_THAT(mail.TextOf("~VIM2.HIL"), ElementsAre("", "  b"));
+}
+
 }  // namespace
 }  // namespace body

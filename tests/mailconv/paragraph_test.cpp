@@ -57,6 +57,9 @@ TEST(Paragraph, Justification) {
          Paragraph({.justify = kFull}) + Text(X(60) + " ") + Text(" b", kBold) + Text("c\nd"),
          {"  " + X(60) + Blanks(10) + "^C1F b^C70c", "  d"}},
         {"full: a single word", Paragraph({.justify = kFull}) + Text("a\nb"), {"  a", "  b"}},
+        {"full: blanks dropped at the end of a paragraph do not wrap it",
+         Paragraph({.justify = kFull}) + Text(X(36) + " " + X(35) + "  ") + Start() + Text("z"),
+         {"  " + X(36) + " " + X(35), "  z"}},
     });
 }
 
@@ -81,6 +84,9 @@ TEST(Paragraph, Spacing) {
          {"  a", "", "  b", "", "  c"}},
         {"empty paragraphs", Paragraph() + Text("a") + Start() + Start() + Start() + Text("b"), {"  a", "", "", "  b"}},
         {"an empty run makes no line", Text("a") + Start() + Text("") + Start() + Text("b"), {"  a", "  b"}},
+        {"nothing is owed after blanks that end the body",
+         Paragraph({.lineSpacing = 1}) + Text(X(73) + "  "),
+         {"  " + X(73)}},
     });
 }
 
