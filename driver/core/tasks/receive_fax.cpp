@@ -29,9 +29,9 @@ StartFault CreateFiles(LineRecord& line) {
     return WriteEvent(std::move(event), line) ? StartFault::None : StartFault::WriteReceiveFile;
 }
 
-// The files written so far stay on disk.
 void Abort(LineRecord& line, std::string_view state, auto fault) {
     const CasErrorCode code = DosErrorCode(line.driver.dos);
+    DiscardBrokenEvent(line, {std::string(line.fileRecord.path.view())});
     ReleaseReceiveSlot(line, code);
     line.driver.log.Line(line, state, " abort=", static_cast<int>(fault), " ", HexWord(StatusWord(code)));
     EndReception(line);

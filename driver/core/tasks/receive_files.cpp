@@ -15,9 +15,16 @@ dos::File OpenEvent(const LineRecord& line) {
                            dos::OpenMode::ReadWriteDenyWrite);
 }
 
-// The files written so far stay on disk.
+std::string FilePath(const LineRecord& line, int number) {
+    return line.driver.queue.Path(line.receiveSlot, "X" + std::to_string(number) + ".BFT");
+}
+
 void GiveUp(LineRecord& line) {
-    ReleaseReceiveSlot(line, DosErrorCode(line.driver.dos));
+    const CasErrorCode code = DosErrorCode(line.driver.dos);
+    std::vector<std::string> files;
+    for (int number = 0; number <= line.header.fileCount; ++number) files.push_back(FilePath(line, number));
+    DiscardBrokenEvent(line, files);
+    ReleaseReceiveSlot(line, code);
     EndReception(line);
 }
 
@@ -32,8 +39,7 @@ bool CreateEvent(LineRecord& line) {
 bool StartFile(LineRecord& line, std::string_view name) {
     line.startPending = false;
     line.fileRecord = {};
-    const std::string path =
-        line.driver.queue.Path(line.receiveSlot, "X" + std::to_string(line.header.fileCount) + ".BFT");
+    const std::string path = FilePath(line, line.header.fileCount);
     if (!CreateReceivedFile(line, path)) return false;
     line.fileRecord.path = path + '\0' + std::string(name);
     return true;

@@ -72,6 +72,16 @@ void EnterReceivedEvent(LineRecord& line) {
                             {.clear = kInTaskQueue | kInProgress, .add = kInReceiveQueue | kInLogQueue});
 }
 
+void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFiles) {
+    Driver& driver = line.driver;
+    line.dataHandle.Close();
+    if (line.receiveSlot == 0) return;
+    for (const std::string& path : dataFiles) driver.dos.files.Delete(path);
+    driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Receive, line.receiveSlot));
+    // A polling task's own entry is written when its slot is released.
+    if (!IsPolled(line)) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Log, line.receiveSlot));
+}
+
 void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason) {
     Queue& queue = line.driver.queue;
     line.dataHandle.Close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "driver/core/line_record.h"
 
@@ -24,6 +25,11 @@ void SealReceiveHeader(LineRecord& line);
 
 /// Enters the event, whose .RCV and .LOG are written, into both queues. A polling task is done with that.
 void EnterReceivedEvent(LineRecord& line);
+
+/// Deletes what an event that broke off had written, and its control files: with its slot given up, nobody could
+/// reach them, and at the next installation its .RCV would enter the queue as if it had been received.
+/// `dataFiles` names the event's received files.
+void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFiles);
 
 /// Lets go of the slot of an event that came to nothing. A polling task is completed with `reason` as its status.
 void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason);

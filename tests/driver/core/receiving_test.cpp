@@ -126,6 +126,8 @@ TEST_F(Receiving, AFileErrorAbortsWithItsStage) {
         pc.Receive(TaskReceiveDcx, FaxArrivals({MakePage(5, 1)}));
         EXPECT_EQ(pc.Transactions().back(), "0 " + logged + " FCFB");
         ExpectEntries(0, 0, 0);
+        // With its slot given up, nothing of the event may stay to be taken for a fax at the next installation.
+        EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST")) << logged;
     }
     EXPECT_EQ(pc.Submit(LaterMemo(pc)), 1);
 }
@@ -148,6 +150,9 @@ TEST_F(Receiving, EachCompleteFileGetsARecordWithItsName) {
     pc.FailFrom(FileCall::Write, ".LOG");
     pc.Receive(TaskReceiveBft, FileArrivals());
     ExpectEntries(0, 1, 1);
+    // The first call's cut-off file is left out of its event; of the second, that gave up, nothing stays.
+    EXPECT_THAT(pc.QueueDirectory(),
+                testing::UnorderedElementsAre("1.LOG", "1.RCV", "1X0.BFT", "1X1.BFT", "1X2.BFT", "TRANS.LST"));
 }
 
 TEST_F(Receiving, APollingTaskTurnsIntoWhatItFetched) {
