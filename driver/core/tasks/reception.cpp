@@ -76,10 +76,14 @@ void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFi
     Driver& driver = line.driver;
     line.dataHandle.Close();
     if (line.receiveSlot == 0) return;
-    for (const std::string& path : dataFiles) driver.dos.files.Delete(path);
-    driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Receive, line.receiveSlot));
+    const auto gone = [&](const std::string& path) {
+        return driver.dos.files.Delete(path) || driver.dos.files.extendedError == dos::Error::FileNotFound;
+    };
+    // Control files first: what one of them names must stay for as long as it is there.
     // A polling task's own entry is written when its slot is released.
-    if (!IsPolled(line)) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Log, line.receiveSlot));
+    if (!IsPolled(line) && !gone(driver.queue.ControlPath(QueueType::Log, line.receiveSlot))) return;
+    if (!gone(driver.queue.ControlPath(QueueType::Receive, line.receiveSlot))) return;
+    for (const std::string& path : dataFiles) driver.dos.files.Delete(path);
 }
 
 void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason) {

@@ -26,9 +26,9 @@ void SealReceiveHeader(LineRecord& line);
 /// Enters the event, whose .RCV and .LOG are written, into both queues. A polling task is done with that.
 void EnterReceivedEvent(LineRecord& line);
 
-/// Deletes what an event that broke off had written, and its control files: with its slot given up, nobody could
-/// reach them, and at the next installation its .RCV would enter the queue as if it had been received.
-/// `dataFiles` names the event's received files.
+/// Deletes the control files of an event that broke off, and then what it had received (`dataFiles`): with its slot
+/// given up nobody could reach them, and at the next installation its .RCV would enter the queue as if it had been
+/// received. Where a control file cannot be deleted, the files that it names stay.
 void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFiles);
 
 /// Lets go of the slot of an event that came to nothing. A polling task is completed with `reason` as its status.
