@@ -30,9 +30,7 @@ StartFault CreateFiles(LineRecord& line) {
 }
 
 void Abort(LineRecord& line, std::string_view state, auto fault) {
-    const CasErrorCode code = DosErrorCode(line.driver.dos);
-    DiscardBrokenEvent(line, {std::string(line.fileRecord.path.view())});
-    ReleaseReceiveSlot(line, code);
+    const CasErrorCode code = AbandonEvent(line, {std::string(line.fileRecord.path.view())});
     line.driver.log.Line(line, state, " abort=", static_cast<int>(fault), " ", HexWord(StatusWord(code)));
     EndReception(line);
 }

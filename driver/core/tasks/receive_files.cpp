@@ -20,11 +20,9 @@ std::string FilePath(const LineRecord& line, int number) {
 }
 
 void GiveUp(LineRecord& line) {
-    const CasErrorCode code = DosErrorCode(line.driver.dos);
     std::vector<std::string> files;
     for (int number = 0; number <= line.header.fileCount; ++number) files.push_back(FilePath(line, number));
-    DiscardBrokenEvent(line, files);
-    ReleaseReceiveSlot(line, code);
+    AbandonEvent(line, files);
     EndReception(line);
 }
 

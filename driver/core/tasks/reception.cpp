@@ -11,6 +11,20 @@ constexpr uint16_t kSilenceLimit = 1092;
 
 bool IsPolled(const LineRecord& line) { return line.header.eventType == EventType::PolledReceive; }
 
+void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFiles) {
+    Driver& driver = line.driver;
+    line.dataHandle.Close();
+    if (line.receiveSlot == 0) return;
+    const auto gone = [&](const std::string& path) {
+        return driver.dos.files.Delete(path) || driver.dos.files.extendedError == dos::Error::FileNotFound;
+    };
+    // Control files first: what one of them names must stay for as long as it is there.
+    // A polling task's own entry is written when its slot is released.
+    if (!IsPolled(line) && !gone(driver.queue.ControlPath(QueueType::Log, line.receiveSlot))) return;
+    if (!gone(driver.queue.ControlPath(QueueType::Receive, line.receiveSlot))) return;
+    for (const std::string& path : dataFiles) driver.dos.files.Delete(path);
+}
+
 }  // namespace
 
 bool BeginReception(LineRecord& line) {
@@ -72,20 +86,6 @@ void EnterReceivedEvent(LineRecord& line) {
                             {.clear = kInTaskQueue | kInProgress, .add = kInReceiveQueue | kInLogQueue});
 }
 
-void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFiles) {
-    Driver& driver = line.driver;
-    line.dataHandle.Close();
-    if (line.receiveSlot == 0) return;
-    const auto gone = [&](const std::string& path) {
-        return driver.dos.files.Delete(path) || driver.dos.files.extendedError == dos::Error::FileNotFound;
-    };
-    // Control files first: what one of them names must stay for as long as it is there.
-    // A polling task's own entry is written when its slot is released.
-    if (!IsPolled(line) && !gone(driver.queue.ControlPath(QueueType::Log, line.receiveSlot))) return;
-    if (!gone(driver.queue.ControlPath(QueueType::Receive, line.receiveSlot))) return;
-    for (const std::string& path : dataFiles) driver.dos.files.Delete(path);
-}
-
 void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason) {
     Queue& queue = line.driver.queue;
     line.dataHandle.Close();
@@ -100,6 +100,14 @@ void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason) {
     task.connectTime = line.header.connectTime;
     task.remoteStationId = line.header.remoteStationId;
     CompleteTask(line, line.receiveSlot, std::move(file), task);
+}
+
+CasErrorCode AbandonEvent(LineRecord& line, const std::vector<std::string>& dataFiles) {
+    // Read before the deletions can change it.
+    const CasErrorCode code = DosErrorCode(line.driver.dos);
+    DiscardBrokenEvent(line, dataFiles);
+    ReleaseReceiveSlot(line, code);
+    return code;
 }
 
 void EndReception(LineRecord& line) {

@@ -26,10 +26,11 @@ void SealReceiveHeader(LineRecord& line);
 /// Enters the event, whose .RCV and .LOG are written, into both queues. A polling task is done with that.
 void EnterReceivedEvent(LineRecord& line);
 
-/// Deletes the control files of an event that broke off, and then what it had received (`dataFiles`): with its slot
-/// given up nobody could reach them, and at the next installation its .RCV would enter the queue as if it had been
-/// received. Where a control file cannot be deleted, the files that it names stay.
-void DiscardBrokenEvent(LineRecord& line, const std::vector<std::string>& dataFiles);
+/// Gives up an event that a file error broke off: deletes its control files and then what it had received
+/// (`dataFiles`), and lets go of its slot. With the slot given up nobody could reach those files, and at the next
+/// installation its .RCV would enter the queue as if it had been received; where a control file cannot be deleted,
+/// the files that it names stay. Returns the DOS error that broke it off.
+CasErrorCode AbandonEvent(LineRecord& line, const std::vector<std::string>& dataFiles);
 
 /// Lets go of the slot of an event that came to nothing. A polling task is completed with `reason` as its status.
 void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason);
