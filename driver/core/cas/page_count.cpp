@@ -40,7 +40,6 @@ Status CountDcxPages(Driver& driver, dos::File& file, uint32_t& pages) {
 }
 
 Status CountTiffPages(Driver& driver, dos::File& file, uint32_t firstDirectory, uint32_t& pages) {
-    if (!driver.profile.tiff) return CasErrorCode::BadRequest;
     std::set<uint32_t> seen;
     TiffDirectory page{.next = firstDirectory};
     do {
@@ -50,20 +49,32 @@ Status CountTiffPages(Driver& driver, dos::File& file, uint32_t firstDirectory, 
     return Status::Ok;
 }
 
+Status CountPagesAs(FileType type, Driver& driver, dos::File& file, const FileTransferRecord& record,
+                    ByteView firstBlock, uint32_t& pages) {
+    pages = 0;
+    switch (type) {
+        case FileType::Text: return CountTextPages(driver, file, record, pages);
+        case FileType::Dcx: return CountDcxPages(driver, file, pages);
+        case FileType::Tiff:
+            if (!driver.profile.tiff) return CasErrorCode::BadRequest;
+            return CountTiffPages(driver, file, FirstTiffDirectory(firstBlock), pages);
+        case FileType::Pcx: pages = 1; return Status::Ok;
+    }
+    return Status::Ok;
+}
+
 // The record keeps the type that the application gave it. Its page count is 16 bits, the task's total 32.
-Status CountPages(Driver& driver, dos::File& file, FileTransferRecord& record, uint32_t& pages) {
+Status CountPages(Driver& driver, dos::File& file, FileTransferRecord& record, TransferType transfer, uint32_t& pages) {
     Block firstBlock{};
     if (file.ReadSome(firstBlock).value_or(ByteSpan{}).empty()) return CasErrorCode::BadRequest;
     FileType type = record.fileType;
-    if (const Status status = DetectFileType(firstBlock, type); IsError(status)) return status;
-
-    pages = 0;
-    Status status = Status::Ok;
-    switch (type) {
-        case FileType::Text: status = CountTextPages(driver, file, record, pages); break;
-        case FileType::Dcx: status = CountDcxPages(driver, file, pages); break;
-        case FileType::Tiff: status = CountTiffPages(driver, file, FirstTiffDirectory(firstBlock), pages); break;
-        case FileType::Pcx: pages = 1;
+    Status status = DetectFileType(firstBlock, type);
+    if (!IsError(status)) status = CountPagesAs(type, driver, file, record, firstBlock, pages);
+    // A binary file goes to the other side as it stands, so what it holds never refuses it: where the test of its
+    // type would, or where it is a TIFF file and this build sends none, it counts as text.
+    const bool refusedByType = status == CasErrorCode::BadDataFile || (type == FileType::Tiff && !driver.profile.tiff);
+    if (transfer == TransferType::BinaryFile && refusedByType) {
+        status = CountPagesAs(FileType::Text, driver, file, record, firstBlock, pages);
     }
     record.pageCount = static_cast<uint16_t>(pages);
     return status;
@@ -100,7 +111,7 @@ void CountCoverText(const Driver& driver, ByteView text, uint16_t& lines, Contro
     }
 }
 
-Status ExamineFile(Driver& driver, FileTransferRecord& record, uint32_t& pages) {
+Status ExamineFile(Driver& driver, FileTransferRecord& record, TransferType transfer, uint32_t& pages) {
     dos::File file = dos::File::Open(driver.dos.files, record.path.view());
     if (!file) return DosErrorCode(driver.dos);
     const std::optional<DateTime> written = file.LastWritten();
@@ -108,7 +119,7 @@ Status ExamineFile(Driver& driver, FileTransferRecord& record, uint32_t& pages) 
     record.fileDate = written->fatDate();
     record.fileTime = written->fatTime();
 
-    if (const Status status = CountPages(driver, file, record, pages); IsError(status)) return status;
+    if (const Status status = CountPages(driver, file, record, transfer, pages); IsError(status)) return status;
     const std::optional<uint32_t> size = file.SeekToEnd();
     if (!size) return DosErrorCode(driver.dos);
     record.byteCount = record.fileSize = *size;

@@ -12,7 +12,7 @@ namespace driver::cas {
 void CountCoverText(const Driver& driver, ByteView text, uint16_t& lines, ControlHeader& header);
 
 /// Checks a record's file, and fills in its date, size and page count. `pages` is that count before it is cut to 16
-/// bits.
-[[nodiscard]] Status ExamineFile(Driver& driver, FileTransferRecord& record, uint32_t& pages);
+/// bits. A file of a binary file transfer is refused for nothing that it holds.
+[[nodiscard]] Status ExamineFile(Driver& driver, FileTransferRecord& record, TransferType transfer, uint32_t& pages);
 
 }  // namespace driver::cas

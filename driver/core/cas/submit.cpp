@@ -54,7 +54,8 @@ Status CopyRecords(Driver& driver, dos::File& source, dos::File& task, ControlHe
         FileTransferRecord record;
         if (!source.Read(record)) return DosErrorCode(driver.dos);
         uint32_t pages = 0;
-        if (const Status status = ExamineFile(driver, record, pages); IsError(status)) return status;
+        if (const Status status = ExamineFile(driver, record, header.transferType, pages); IsError(status))
+            return status;
         header.totalPages += pages;
         if (!task.Write(record)) return DosErrorCode(driver.dos);
     }

@@ -52,8 +52,13 @@ uint16_t Queue::RebuildQueue(OpenIndex& index, QueueType queue) {
 // True when the queue has an entry more.
 bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name) {
     std::string_view digits = name;
-    const uint32_t slot = TakeDecimal(digits);
-    if (slot >= index.slots()) return false;
+    const uint32_t number = TakeDecimal(digits);
+    // Slot 0 stands for no event at all.
+    if (number == 0 || number >= index.slots()) return false;
+    const auto slot = static_cast<uint16_t>(number);
+    // Every call opens a slot's file by the name that `Path` makes: a file of another name (07.TSK beside 7.TSK) is
+    // not the one that the entry would describe.
+    if (name != MakeNumberedPath("", slot, ExtensionOf(queue))) return false;
     const std::string path = QueueDirectory(config_) + name;
     QueueIndexRecord record;
     if (!index.Read(slot, record) || record.Has(MembershipOf(queue))) return false;

@@ -65,8 +65,9 @@ bool WriteFinalFiles(LineRecord& line) {
     dos::File log = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Log));
     if (!log) return false;
     for (;;) {
+        // A read that fails ends the copy as the end of the file does: the files received stay the event's.
         const std::optional<ByteSpan> block = event.ReadSome(line.dataBuffer);
-        if (!block || block->empty()) return block.has_value();
+        if (!block || block->empty()) return true;
         if (!log.WriteAll(*block)) return false;
     }
 }

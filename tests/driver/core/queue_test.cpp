@@ -52,13 +52,37 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(13, 1050));
     EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12));
     EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
-    EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 0, 8, 13));
+    EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 8, 13));
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 2);
-    EXPECT_EQ(pc.Cas(CasFunction::GetQueueStatus, {.dx = kReceive}).cx, 4);
+    EXPECT_EQ(pc.Cas(CasFunction::GetQueueStatus, {.dx = kReceive}).cx, 3);
     EXPECT_EQ(pc.QueueFile("13.TSK").status(), Status::Pending);
     EXPECT_EQ(pc.QueueFile("1050.TSK").status(), Status::Pending);
     const pc::Registers found = pc.Cas(CasFunction::FindFirst, {.cx = StatusWord(Status::Busy), .dx = kLog});
     EXPECT_EQ(std::tuple(found.bx, found.cx, found.dx), std::tuple(7, 0xFBF4, 0x0900));
+}
+
+// Slot 0 is no event's, and every call opens a slot's file by the one name that the slot gives it.
+TEST_P(Queues, TakeOnlyTheFileThatItsSlotNames) {
+    ControlFile stray = Memo(pc);
+    stray.header.status = Status::Busy;
+    stray.header.userWord1 = 5;
+    const std::vector<std::string> strays{"0.TSK", "ABC.TSK", "0.LOG", "00.RCV", "07.TSK", "007.LOG", "7X.RCV"};
+    for (const std::string& name : strays) Put(name, stray);
+    ControlFile task = LaterMemo(pc);
+    task.header.status = Status::Busy;
+    Put("7.TSK", task);
+    Install();
+    pc.RunTicks(600);
+
+    EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(7));
+    EXPECT_THAT(pc.Slots(QueueType::Log), IsEmpty());
+    EXPECT_THAT(pc.Slots(QueueType::Receive), IsEmpty());
+    EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
+    EXPECT_EQ(pc.EntryCount(QueueType::Log) + pc.EntryCount(QueueType::Receive), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::FindFirstByUserWords, {.bx = kCasAny, .cx = kCasAny, .si = 5}), -516);
+    EXPECT_EQ(pc.QueueFile("7.TSK").status(), Status::Pending);
+    EXPECT_THAT(pc.script.calls, IsEmpty());
+    for (const std::string& name : strays) EXPECT_EQ(pc.QueueFile(name).status(), Status::Busy) << name;
 }
 
 TEST_P(Queues, AreSearchedByTimeInBothDirections) {

@@ -155,6 +155,23 @@ TEST_F(Receiving, EachCompleteFileGetsARecordWithItsName) {
                 testing::UnorderedElementsAre("1.LOG", "1.RCV", "1X0.BFT", "1X1.BFT", "1X2.BFT", "TRANS.LST"));
 }
 
+// The copy into the .LOG ends where the .RCV can no longer be read, and what came in stays received.
+TEST_F(Receiving, AFinalCopyThatCannotReadOnEndsThere) {
+    for (const int spared : {0, 1}) {
+        pc.FailFrom(FileCall::Read, ".RCV", spared);
+        pc.Receive(TaskReceiveBft, FileArrivals());
+        pc.dos.files.fault = nullptr;
+        const std::string slot = std::to_string(spared + 1);
+        ASSERT_THAT(pc.QueueDirectory(), testing::IsSupersetOf({slot + ".RCV", slot + ".LOG", slot + "X1.BFT"}));
+        const Bytes event = pc.drive.Read(FaxPc::InQueue(slot + ".RCV"));
+        ASSERT_EQ(ControlFile::Parse(event).records.size(), 2);
+        EXPECT_TRUE(pc.drive.Read(FaxPc::InQueue(slot + ".LOG")) == Bytes(event.begin(), event.begin() + 512 * spared));
+        EXPECT_EQ(pc.drive.ReadText(FaxPc::InQueue(slot + "X0.BFT")), "one two");
+        EXPECT_EQ(pc.Transactions().back(), "0 TaskReceiveBftFile 0000 0 0 0000 ");
+        ExpectEntries(0, spared + 1, spared + 1);
+    }
+}
+
 TEST_F(Receiving, APollingTaskTurnsIntoWhatItFetched) {
     EXPECT_EQ(Poll(TaskReceiveDcx, FaxArrivals({MakePage(1, 1)})).header.eventType, EventType::PolledReceive);
     EXPECT_THAT(pc.Transactions(), Contains("0 TaskReceiveDcxPage deleting task 1"));

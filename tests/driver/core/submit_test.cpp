@@ -158,6 +158,58 @@ TEST(Submit, ARefusalLeavesNothingBehind) {
     EXPECT_EQ(pc.dos.files.OpenHandles(), 0);
 }
 
+// A binary file arrives as it stands, so no test of its type refuses it: where one would, its pages count as text.
+TEST(Submit, ABinaryFileTransferTakesAnyFile) {
+    Bytes pcxLike(sizeof(PcxHeader));
+    pcxLike.at(0) = 10;  // The manufacturer, and a line feed.
+    pcxLike.at(66) = 1;  // Bytes a row.
+    Append(pcxLike, BytesFrom("\f\f"));
+    Bytes emptyDcx = MakeDcx({});
+    Append(emptyDcx, BytesFrom("\f\f"));
+    const struct {
+        Bytes content;
+        FileType type;
+        std::optional<int> withoutTiff;  ///< Pages, where this build sends no TIFF.
+        int withTiff;
+    } cases[] = {
+        // Refused until now.
+        {BytesFrom(std::string_view("II*\0\x08\0\0\0\f\f\f", 11)), FileType::Text, 3, 3},
+        {MakeTiff({{1}, {2}}), FileType::Text, std::nullopt, 2},
+        {emptyDcx, FileType::Text, 2, 2},
+        {pcxLike, FileType::Dcx, 2, 2},
+        {BytesFrom("a\n"), FileType::Pcx, 1, 1},
+        {BytesFrom("MM\f"), FileType::Tiff, 1, 1},
+        // Taken before, and counted as before.
+        {MakePcx(MakePage(2, 1)), FileType::Text, 1, 1},
+        {MakeDcx(std::vector(3, MakePage(1, 1))), FileType::Dcx, 3, 3},
+        {BytesFrom(NumberedLines(61)), FileType::Text, 2, 2},
+    };
+    for (const bool tiff : {false, true}) {
+        SCOPED_TRACE(tiff);
+        ScriptedPc pc;
+        pc.backEnd.profile.tiff = tiff;
+        pc.Install();
+        for (int row = 0; const auto& [content, type, withoutTiff, withTiff] : cases) {
+            SCOPED_TRACE(row++);
+            pc.drive.Write("FILE", content);
+            ControlFile task = ControlFile::Task("123", {"FILE"});
+            task.header.transferType = TransferType::BinaryFile;
+            task.records[0].fileType = type;
+            const int16_t slot = pc.Submit(task);
+            EXPECT_GT(slot, 0);
+            if (slot <= 0) continue;
+
+            const FileTransferRecord queued = pc.QueueFile(std::to_string(slot) + ".TSK").records.at(0);
+            EXPECT_EQ(queued.fileType, type);
+            if (const std::optional<int> pages = tiff ? withTiff : withoutTiff) {
+                EXPECT_EQ(queued.pageCount, *pages);
+            }
+            EXPECT_EQ(pc.AwaitLog(slot).status(), Status::Ok);
+            EXPECT_TRUE(pc.script.binaryFiles.back() == content);
+        }
+    }
+}
+
 TEST(Submit, AFullQueueRefuses) {
     ScriptedPc pc;
     pc.Install("queuesize=3");
