@@ -36,12 +36,23 @@ bool SelectDirection(Line& line, Code buffer) {
 
 }  // namespace
 
-bool CheckLineStatus(Line& line) {
+bool KeepingIncomingCall(Line& line, const std::function<bool()>& commands) {
+    // A message that has been taken must not pass for one that came in meanwhile.
     if (!line.unsolicitedPending) line.unsolicited = CommandBlock();
-    const std::optional<BoardStatus> status = ReadBoardStatus(line);
-    // A call that came in since the last tick is left for the tick poll.
+    const bool done = commands();
     if (line.unsolicited.code == Code::IncomingCall && AnswersCalls(line)) line.unsolicitedPending = true;
-    return status && status->takesJob();
+    return done;
+}
+
+bool HoldsIncomingCall(const Line& line) {
+    return line.unsolicitedPending && line.unsolicited.code == Code::IncomingCall && AnswersCalls(line);
+}
+
+bool CheckLineStatus(Line& line) {
+    return KeepingIncomingCall(line, [&] {
+        const std::optional<BoardStatus> status = ReadBoardStatus(line);
+        return status && status->takesJob();
+    });
 }
 
 bool ConfigureCall(Line& line) {
@@ -63,7 +74,11 @@ bool ConfigureCall(Line& line) {
 }
 
 bool RestartLine(Line& line, StateHandler next, StateHandler fail) {
-    const bool restarted = ConfigureCall(line) && (AnswersCalls(line) ? StartAnswering(line) : StopAnswering(line));
+    const bool restarted = KeepingIncomingCall(line, [&] {
+        // Set up anew, the board would hang up on the call that it has answered.
+        if (HoldsIncomingCall(line)) return line.RecordFailure(CasErrorCode::BoardRefused);
+        return ConfigureCall(line) && (AnswersCalls(line) ? StartAnswering(line) : StopAnswering(line));
+    });
     line.state = restarted ? next : fail;
     return restarted;
 }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <functional>
+
 #include "driver/satisfaxtion/line.h"
 
 /// What the board is told before a call and between calls. A failure is recorded in the line.
 namespace driver::satisfaxtion {
+
+/// Runs commands at a moment when the board may answer a call. The exchange that meets the call fails, but the call
+/// is left for the tick poll.
+[[nodiscard]] bool KeepingIncomingCall(Line& line, const std::function<bool()>& commands);
+/// Whether the board has answered a call that is left for the tick poll.
+bool HoldsIncomingCall(const Line& line);
 
 [[nodiscard]] bool CheckLineStatus(Line& line);
 

@@ -82,7 +82,9 @@ void HardwareTick2(LineRecord& record) {
 }
 
 void StartPolledReceive(Line& line, StateHandler next, StateHandler fail) {
-    if (ConfigureCall(line) && PrepareToPoll(line) && KeepNumber(line) && PlaceCall(line)) {
+    const bool placed = KeepingIncomingCall(
+        line, [&] { return ConfigureCall(line) && PrepareToPoll(line) && KeepNumber(line) && PlaceCall(line); });
+    if (placed) {
         line.Enter(WaitPolledCall, next, fail);
     } else {
         line.state = fail;

@@ -1,5 +1,6 @@
 #include "driver/satisfaxtion/send_job.h"
 
+#include <tuple>
 #include <utility>
 
 #include "driver/core/tasks/states.h"
@@ -103,7 +104,7 @@ void StartWorkFileSend(Line& line, StateHandler next, StateHandler fail) {
 
 void DeleteWorkFile(Line& line) {
     line.converter.workFile().Delete();
-    if (AnswersCalls(line)) StartAnswering(line);
+    if (AnswersCalls(line)) std::ignore = KeepingIncomingCall(line, [&] { return StartAnswering(line); });
 }
 
 }  // namespace driver::satisfaxtion

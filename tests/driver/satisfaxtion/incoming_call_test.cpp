@@ -47,6 +47,43 @@ TEST_F(IncomingCall, ACallThatComesInJustAsTheLineLooksForATaskIsReceived) {
     EXPECT_THAT(receiver.Transactions(), Contains("0 IntelIoctlWriteRead FFFD 0000"));
 }
 
+TEST_F(IncomingCall, ACallThatTheBoardAnswersWhileTheLineIsSetUpIsReceived) {
+    struct Case {
+        std::string_view moment;
+        bool byPoll;        // Else a notification of the board restarts the line.
+        int configuration;  // In which the board answers: a poll configures the board twice, to take it and to dial.
+    };
+    int number = 5550102;
+    for (const auto& [moment, byPoll, configuration] :
+         {Case{"a restart", false, 1}, Case{"the restart for a poll", true, 1}, Case{"a poll", true, 2}}) {
+        SCOPED_TRACE(moment);
+        KildarPc& receiver = Start();
+        receiver.RunTicks(600);
+        const int slot = SendTo(std::to_string(number++));
+        // The exchange rings the line two seconds after the dial.
+        ASSERT_TRUE(sender.RunUntil([&] { return sender.Board(0).InCall() || sender.Board(1).InCall(); }));
+
+        // The board is slow over the start of that configuration, and answers the call meanwhile.
+        Board& board = receiver.Board();
+        board.onCommand = [&, count = configuration](const Message& command) mutable {
+            if (command.code != 11 || --count != 0) return;
+            for (int step = 0; step < 1000 && !board.InCall(); ++step) clock.Advance(10ms);
+        };
+        if (byPoll) {
+            ControlFile poll = ControlFile::Task("5550109", {});
+            poll.header.eventType = EventType::PolledReceive;
+            receiver.Submit(poll);
+        } else {
+            board.Post({-7});
+        }
+
+        EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 0);
+        ASSERT_TRUE(receiver.RunUntil([&] { return receiver.EntryCount(QueueType::Receive) != 0; }));
+        EXPECT_TRUE(AwaitPages(receiver, receiver.Slots(QueueType::Receive).back()) == Pages{page});
+        EXPECT_THAT(receiver.Transactions(), Contains("0 IntelIoctlWriteRead FFFD 0000"));
+    }
+}
+
 TEST_F(IncomingCall, ARoutedLineKeepsUpToFifteenDigitsOfEachCall) {
     KildarPc& receiver = Start({.lines = {"route=enable", "route=disable"}});
     const auto digitsAfter = [&](std::string_view number) {

@@ -75,6 +75,28 @@ TEST_F(Installation, ConfiguresEachLineFromItsKeysAndStopsItAnsweringAtUnload) {
     EXPECT_THAT(answering, ElementsAre(Message{20, {0}}, Message{33, {0, 2}}));
 }
 
+TEST_F(Installation, EachLineAllowsTheRatesUpToItsModemRateAndEachSpeakerModeHasItsSetting) {
+    // One bit for each rate from 2400 up; 19200 is more than the board has.
+    const std::vector<std::pair<std::string, uint8_t>> rates{{"2400", 1},   {"4800", 3},   {"7200", 7},  {"9600", 15},
+                                                             {"12000", 31}, {"14400", 63}, {"19200", 15}};
+    for (const auto& [mode, setting] :
+         {std::pair<std::string, uint8_t>{"on", 2}, std::pair<std::string, uint8_t>{"connect", 1},
+          std::pair<std::string, uint8_t>{"off", 0}}) {
+        SCOPED_TRACE(mode);
+        KildarSetup setup{.system = "speakermode=" + mode, .lines = {}};
+        for (const auto& [rate, mask] : rates) setup.lines.push_back("modemrate=" + rate);
+        KildarPc& pc = AddPc(setup);
+        std::vector<std::vector<Message>*> traces;
+        for (size_t line = 0; line < rates.size(); ++line) traces.push_back(&Trace(pc.Board(line)));
+        ASSERT_EQ(pc.Install(), 0);
+
+        for (size_t line = 0; line < rates.size(); ++line) {
+            const auto& [rate, mask] = rates[line];
+            EXPECT_TRUE(HasRun(*traces[line], {{32, {setting}}, {28, {mask}}})) << rate;
+        }
+    }
+}
+
 TEST_F(Installation, EachFailureIsReportedWithItsCodeAndTheOtherLinesAreStillTried) {
     const auto mute = [](int code) {
         return [code](KildarPc&, Defects& defects) {
