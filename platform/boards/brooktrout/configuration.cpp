@@ -44,7 +44,7 @@ std::vector<Setting> ConfigurationOf(uint8_t line, const formats::BrooktroutLine
     const std::string_view stationId = config.stationId.view();
     if (!stationId.empty()) settings.push_back(WithBlock(0x45, Bytes(stationId.rbegin(), stationId.rend())));
     if (config.route == kRouteWithDid) settings.push_back({0x2D, DidParameter(config)});
-    for (uint8_t number = 0; number < std::size(country.timings); ++number)
+    for (size_t number = 0; number < std::size(country.timings); ++number)
         settings.push_back({static_cast<uint8_t>(0x1A + number), country.timings[number]});
     settings.push_back(WithBlock(0x18, {0x2E, 0x64, 0x14, 0x64, 0x14, 0x00, 0x32, 0x0F, 0x28, 0x18}));
     settings.push_back(WithBlock(
