@@ -1,6 +1,7 @@
 #include "platform/boards/brooktrout/channel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/boards/brooktrout/activities.h"
 
@@ -15,25 +16,6 @@ constexpr uint8_t kStartOfFirmware = 2;
 constexpr size_t kBlockSizeUnit = 128;
 constexpr size_t kMostDidDigits = 15;
 constexpr int kBitsPerSecondByRate[] = {2400, 4800, 7200, 9600, 12000, 14400};
-
-enum class Need { Always, IfLoadable, Optional };
-constexpr uint8_t kAnyLength = 0xFF;
-
-struct Setting {
-    uint8_t command;
-    uint8_t blockLength = 0;
-    Need need = Need::Always;
-};
-
-// Most of them tune a modem, and this one needs no tuning. They must be given all the same.
-// clang-format off
-constexpr Setting kSettings[] = {
-    {0x14}, {0x1A}, {0x1B}, {0x1C}, {0x1D}, {0x1E}, {0x1F}, {0x20}, {0x23}, {0x25}, {0x28}, {0x29}, {0x44}, {0x46},
-    {0x47}, {0x49}, {0x5F}, {0x18, 10}, {0x19, 4}, {0x2C, 17}, {0x2E, 6}, {0x2F, 8}, {0x42, 8}, {0x48, 2}, {0x4F, 3},
-    {0x21, 1, Need::IfLoadable}, {0x40, 1, Need::IfLoadable},
-    {0x22, 6, Need::Optional}, {0x2D, 0, Need::Optional}, {0x45, kAnyLength, Need::Optional},
-};
-// clang-format on
 
 Bytes EventBlock(std::string_view start) {
     Bytes block(start.begin(), start.end());
@@ -87,7 +69,9 @@ void Channel::Stop() {
     activity_.reset();
     parts_.port.Clear();
     parts_.settings = {};
-    settingsGiven_.reset();
+    downloadSettings_.reset();
+    prepared_ = false;
+    nextSetting_.reset();
     armed_ = false;
     announcedDigits_.reset();
 }
@@ -102,13 +86,15 @@ bool Channel::Interpret(const Command& command) {
     if (command.code == Command::Reset) {
         Stop();
         ReportReset();
+        nextSetting_ = 0;
         return parts_.hasFirmware;
     }
     if (activity_) return activity_->OnCommand(command);
+    if (!parts_.hasFirmware) return PrepareDownload(command);
     if (command == Command{Command::GetInfo}) {
         parts_.port.Post(
             {Event::Info, parts_.fitting.loadable ? std::optional<uint8_t>(1) : std::nullopt, InfoBlock()});
-        return parts_.hasFirmware;
+        return true;
     }
     if (command == Command{Command::Arm} || command == Command{Command::Disarm}) {
         armed_ = command.code == Command::Arm && IsConfigured();
@@ -117,11 +103,29 @@ bool Channel::Interpret(const Command& command) {
     return StartActivity(command) || Configure(command);
 }
 
-bool Channel::StartActivity(const Command& command) {
-    const bool canMoveBlocks = settingsGiven_[Command::TransferMode] && settingsGiven_[Command::BlockSize];
-    if (command == Command{Command::Download, kStartOfFirmware} && parts_.fitting.loadable && canMoveBlocks) {
+// Without its firmware a channel takes only how blocks are to move, then 11h, and then the start of the download.
+bool Channel::PrepareDownload(const Command& command) {
+    if (std::exchange(prepared_, false)) {
+        if (command != Command{Command::Download, kStartOfFirmware}) return false;
         activity_ = StartDownload(parts_);
-    } else if (command.code == Command::Dial && IsDialString(command) && IsConfigured()) {
+        return true;
+    }
+    switch (command.code) {
+        case Command::TransferMode:
+        case Command::BlockSize: {
+            const bool taken = Apply(command);
+            downloadSettings_[command.code == Command::BlockSize ? 1 : 0] = taken;
+            return taken;
+        }
+        case Command::Pause:
+            prepared_ = command == Command{Command::Pause} && downloadSettings_.all();
+            return prepared_;
+        default: return false;
+    }
+}
+
+bool Channel::StartActivity(const Command& command) {
+    if (command.code == Command::Dial && IsDialString(command) && IsConfigured()) {
         activity_ = StartOutgoingCall(parts_, std::string(formats::TextUpToNul(command.block)));
     } else if (command == Command{Command::TakeCall} && announcedDigits_ && !armed_) {
         activity_ = StartIncomingCall(parts_, *announcedDigits_);
@@ -129,14 +133,16 @@ bool Channel::StartActivity(const Command& command) {
     return activity_ != nullptr;
 }
 
+// The settings come in their order after a reset, each once.
 bool Channel::Configure(const Command& command) {
-    const Setting* setting = std::find_if(std::begin(kSettings), std::end(kSettings),
-                                          [&](const Setting& row) { return row.command == command.code; });
-    if (setting == std::end(kSettings) || (setting->need == Need::IfLoadable && !parts_.fitting.loadable)) return false;
-    if (setting->blockLength != kAnyLength && command.block.size() != setting->blockLength) return false;
-    if (setting->blockLength != 0 && command.parameter != command.block.size()) return false;
-    settingsGiven_[command.code] = Apply(command);
-    return settingsGiven_[command.code];
+    const std::vector<Setting>& settings = parts_.fitting.configuration;
+    if (!nextSetting_ || *nextSetting_ == settings.size()) return false;
+    const Setting& setting = settings[*nextSetting_];
+    if (command.code != setting.code || command.block != setting.block ||
+        command.parameter != setting.parameter.value_or(command.parameter))
+        return false;
+    ++*nextSetting_;
+    return Apply(command);
 }
 
 bool Channel::Apply(const Command& command) {
@@ -146,6 +152,7 @@ bool Channel::Apply(const Command& command) {
         case Command::TransferMode: settings.dma = value != 0; return value <= 1;
         case Command::BlockSize: settings.blockSize = value * kBlockSizeUnit; return value == 1 || value == 4;
         case Command::Rings: settings.rings = value; return true;
+        case Command::DialMode: return value <= 1;
         case Command::LocalId: settings.stationId.assign(command.block.rbegin(), command.block.rend()); return true;
         case Command::Pcm: parts_.port.Post({Event::PcmResult, parts_.verdicts.pcmResult}, kResetTime); return true;
         case Command::Rate:
@@ -156,13 +163,7 @@ bool Channel::Apply(const Command& command) {
     }
 }
 
-bool Channel::IsConfigured() const {
-    return parts_.hasFirmware && std::all_of(std::begin(kSettings), std::end(kSettings), [this](const Setting& row) {
-               const bool needed =
-                   row.need == Need::Always || (row.need == Need::IfLoadable && parts_.fitting.loadable);
-               return !needed || settingsGiven_[row.command];
-           });
-}
+bool Channel::IsConfigured() const { return parts_.hasFirmware && nextSetting_ == parts_.fitting.configuration.size(); }
 
 void Channel::OnRing(int ring, const std::string& didDigits) {
     if (!armed_ || activity_ || ring < parts_.settings.rings) return;

@@ -27,6 +27,7 @@ public:
 
 private:
     bool Interpret(const Command& command);
+    bool PrepareDownload(const Command& command);
     bool StartActivity(const Command& command);
     bool Configure(const Command& command);
     bool Apply(const Command& command);
@@ -42,7 +43,10 @@ private:
 
     ChannelParts parts_;
     bool running_;
-    std::bitset<128> settingsGiven_;  // by command
+    std::bitset<2> downloadSettings_;  // the transfer mode and the block size
+    bool prepared_ = false;
+    /// The next setting to be given. None until the channel has been reset.
+    std::optional<size_t> nextSetting_;
     bool armed_ = false;
     std::optional<std::string> announcedDigits_;
     std::unique_ptr<Activity> activity_;

@@ -10,7 +10,7 @@ ChannelParts::ChannelParts(pc::Pc& host, Exchange& exchange, const Fitting& wiri
                            HostPort::Interpreter interpreter)
     : machine(host),
       fitting(wiring),
-      port(host, wiring.address, wiring.irq, std::move(interpreter)),
+      port(host, wiring.address, wiring.irq, wiring.loadable, std::move(interpreter)),
       telephone(exchange, wiring.exchangeLine, station),
       hasFirmware(!wiring.loadable) {}
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/boards/brooktrout/configuration.h"
 #include "platform/boards/brooktrout/host_port.h"
 #include "platform/boards/exchange/exchange.h"
 
@@ -18,6 +19,8 @@ struct Fitting {
     bool loadable = true;
     /// Its trunk gives the digits after the number as tones once the call is taken, not with the rings.
     bool digitsAsTones = false;
+    /// What it must be told after each reset.
+    std::vector<Setting> configuration;
 };
 
 /// What the host has set since the last reset.

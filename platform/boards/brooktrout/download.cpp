@@ -10,6 +10,7 @@ public:
     explicit Download(ChannelParts& parts) : parts_(parts) {
         parts_.port.loading = true;
         parts_.firmware.clear();
+        parts_.port.ReadSinceAsked(Event::Ready);  // A call for data from before is none for this download.
         parts_.port.Post({Event::Ready});
     }
 
@@ -30,7 +31,9 @@ public:
 private:
     enum class Step { Loading, Loaded, Done };
 
+    // Each block follows a call for data.
     bool Load(const Command& command) {
+        if (command.parameter != 0 || !parts_.port.ReadSinceAsked(Event::Ready)) return false;
         const std::optional<formats::Bytes> block = parts_.TakeBlock(command);
         if (!block) return false;
         if (parts_.port.trace) formats::Append(parts_.firmware, *block);

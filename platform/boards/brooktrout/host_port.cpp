@@ -17,10 +17,11 @@ constexpr size_t kMostFaults = 20;
 
 }  // namespace
 
-HostPort::HostPort(pc::Pc& machine, uint16_t address, uint8_t irq, Interpreter interpreter)
+HostPort::HostPort(pc::Pc& machine, uint16_t address, uint8_t irq, bool hasDmaEnable, Interpreter interpreter)
     : machine_(machine),
       address_(address),
       irq_(irq),
+      hasDmaEnable_(hasDmaEnable),
       interpreter_(std::move(interpreter)),
       nextEvent_(machine.clock) {}
 
@@ -41,7 +42,9 @@ void HostPort::WritePort(uint16_t port, uint8_t value) {
             written_.push_back(value);
             break;
         case kParameter: parameter_ = value; break;
-        default: dmaEnabled_ = (value & kDmaEnable) != 0;
+        default:
+            if (!hasDmaEnable_) return Fault("status port written, which has no DMA enable bit");
+            dmaEnabled_ = (value & kDmaEnable) != 0;
     }
 }
 
@@ -58,6 +61,7 @@ uint8_t HostPort::ReadEventCode() {
     }
     showing_ = Showing::Read;
     eventBytesRead_ = 0;
+    read_[events_.front().event.code] = true;
     return events_.front().event.code | eventBit_;
 }
 
@@ -77,8 +81,7 @@ uint8_t HostPort::ReadData() {
 void HostPort::TakeCommand(uint8_t byte) {
     const uint8_t code = byte & ~kTopBit, sequenceBit = byte & kTopBit;
     if (busy()) Fault("command " + HexByte(code) + " written while busy");
-    // A driver that has been installed anew counts from the start, and begins with a reset.
-    const bool freshStart = code == Command::Reset && sequenceBit == 0;
+    const bool freshStart = std::exchange(driverStarting_, false) && code == Command::Reset && sequenceBit == 0;
     if (sequenceBit_.value_or(sequenceBit) != sequenceBit && !freshStart)
         Fault("wrong sequence bit in " + HexByte(byte));
     sequenceBit_ = sequenceBit ^ kTopBit;
@@ -88,19 +91,33 @@ void HostPort::TakeCommand(uint8_t byte) {
     const Command command{code, parameter_, std::exchange(written_, {})};
     if (trace) trace->push_back(command);
     if (diesAtCommand == code) dead = true;
-    if (SettlesAttention(command) || dead) return;
-    if (!interpreter_(command)) {
-        Fault("command " + HexByte(code) + " with parameter " + HexByte(command.parameter) + " and " +
-              std::to_string(command.block.size()) + " bytes is not in order");
+    // While the channel asks for attention, 11h and then 00h answer it. An 11h that is followed by anything else was
+    // meant for the channel itself, which may or may not take it there.
+    if (std::exchange(paused_, false)) {
+        if (command.code == Command::Resume) {
+            attention = false;
+            return;
+        }
+        Interpret({Command::Pause});
     }
+    if (attention && command == Command{Command::Pause}) {
+        paused_ = true;
+        return;
+    }
+    if (attentionAfterEachBlock && !command.block.empty()) attention = true;
+    Interpret(command);
 }
 
-bool HostPort::SettlesAttention(const Command& command) {
-    const bool wasPaused = std::exchange(paused_, command.code == Command::Pause);
-    const bool resumes = wasPaused && command.code == Command::Resume;
-    if (resumes) attention = false;
-    if (attentionAfterEachBlock && !command.block.empty()) attention = true;
-    return paused_ || resumes;
+void HostPort::Interpret(const Command& command) {
+    if (dead || interpreter_(command)) return;
+    Fault("command " + HexByte(command.code) + " with parameter " + HexByte(command.parameter) + " and " +
+          std::to_string(command.block.size()) + " bytes is not in order");
+}
+
+bool HostPort::ReadSinceAsked(uint8_t code) {
+    const bool wasRead = read_[code];
+    read_[code] = false;
+    return wasRead;
 }
 
 void HostPort::Acknowledge() {
@@ -135,6 +152,7 @@ void HostPort::Clear() {
     showing_ = Showing::Nothing;
     written_.clear();
     offered_.clear();
+    read_.reset();
     loading = false;
 }
 

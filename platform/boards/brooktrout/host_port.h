@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -18,7 +19,8 @@ public:
     /// Carries a command out. False when it is not in order.
     using Interpreter = std::function<bool(const Command&)>;
 
-    HostPort(pc::Pc& machine, uint16_t address, uint8_t irq, Interpreter interpreter);
+    /// Only a board that takes firmware has a DMA enable bit in its status port.
+    HostPort(pc::Pc& machine, uint16_t address, uint8_t irq, bool hasDmaEnable, Interpreter interpreter);
 
     uint8_t ReadPort(uint16_t port) override;
     void WritePort(uint16_t port, uint8_t value) override;
@@ -28,11 +30,16 @@ public:
     /// Puts data behind the data port for the host to read.
     void Offer(formats::ByteView data) { offered_.assign(data.begin(), data.end()); }
     bool OfferWasRead() const { return offered_.empty(); }
+    /// Whether the host has read an event of that code since it was last asked.
+    bool ReadSinceAsked(uint8_t code);
     bool dmaEnabled() const { return dmaEnabled_; }
     /// Forgets the events and the data on their way.
     void Clear();
     /// The same, and takes the next command whatever its sequence bit.
     void Reboot();
+    /// A driver that is being installed anew counts its commands from the start: its first may be a reset with the
+    /// first sequence bit, whichever is due.
+    void SetDriverStarting(bool starting) { driverStarting_ = starting; }
 
     void Fault(const std::string& what);
     const std::vector<std::string>& faults() const { return faults_; }
@@ -63,16 +70,18 @@ private:
     uint8_t ReadData();
     void TakeCommand(uint8_t byte);
     void Acknowledge();
-    bool SettlesAttention(const Command& command);
+    void Interpret(const Command& command);
     void ShowNextEvent();
     bool busy() const { return machine_.clock.now() < busyUntil_; }
 
     pc::Pc& machine_;
     uint16_t address_;
     uint8_t irq_;
+    bool hasDmaEnable_;
     Interpreter interpreter_;
 
     std::optional<uint8_t> sequenceBit_;
+    bool driverStarting_ = false;
     uint8_t parameter_ = 0;
     formats::Bytes written_;
     std::deque<uint8_t> offered_;
@@ -85,6 +94,7 @@ private:
     Showing showing_ = Showing::Nothing;
     uint8_t eventBit_ = 0;
     size_t eventBytesRead_ = 0;
+    std::bitset<128> read_;  // by event code
 
     std::vector<std::string> faults_;
 };

@@ -29,7 +29,8 @@ Rack::Rack(pc::Pc& machine, Exchange& exchange, const formats::ConfigImage& conf
                     .irq = block.irq,
                     .dmaChannel = block.dmaChannel,
                     .loadable = loadable,
-                    .digitsAsTones = block.route == kRouteByTones && block.didDigitCount != 0});
+                    .digitsAsTones = block.route == kRouteByTones && block.didDigitCount != 0,
+                    .configuration = ConfigurationOf(static_cast<uint8_t>(line), block, loadable)});
     }
     const size_t lines = LinesPerBoard(config.deviceSubtype);
     for (size_t first = 0; loadable && first < formats::kMaxLines; first += lines) {
@@ -69,6 +70,10 @@ void Rack::FitBoard(size_t firstLine, size_t lines, const BrooktroutLineConfig& 
         if (line >= firstLine && line < firstLine + lines) board.channels.push_back(&channel);
     }
     control.AddBoard(std::move(board));
+}
+
+void Rack::SetDriverStarting(bool starting) {
+    for (auto& [line, channel] : channels_) channel.port().SetDriverStarting(starting);
 }
 
 std::vector<std::string> Rack::Faults() const {

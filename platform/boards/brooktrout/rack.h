@@ -22,6 +22,9 @@ public:
     /// Where the host has broken the protocol.
     std::vector<std::string> Faults() const;
 
+    /// While a driver is being installed, each channel may count its commands from the start.
+    void SetDriverStarting(bool starting);
+
     /// Throws when the line has none.
     Channel& channel(size_t line) { return channels_.at(line); }
 

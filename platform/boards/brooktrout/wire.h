@@ -21,6 +21,7 @@ struct Command {
         ListenForTones = 0x24,
         Disarm = 0x26,
         Arm = 0x27,
+        DialMode = 0x28,
         Connect = 0x2A,
         Progress = 0x2B,
         TakeCall = 0x31,

@@ -153,7 +153,7 @@ TEST_F(Install, UnloadingMasksTheIrqsAndRestoresTheirVectorsAndTheDriverCanComeB
 
 TEST_F(Install, TheConfigurationOfAChannel) {
     // clang-format off
-    const std::vector<Command> expected = {
+    std::vector<Command> expected = {
         {0x01},
         WithText(0x45, "0 NEVROM"),
         {0x1A, 0x12}, {0x1B, 0x12}, {0x1C, 0x8C}, {0x1D, 8}, {0x1E, 0x0C},
@@ -171,6 +171,11 @@ TEST_F(Install, TheConfigurationOfAChannel) {
     };
     // clang-format on
     EXPECT_EQ(ConfigurationOf(0), expected);
+
+    // A board that runs from ROM is not given two of the blocks.
+    setup.system.deviceSubtype = 1;
+    std::erase_if(expected, [](const Command& command) { return command.code == 0x40 || command.code == 0x21; });
+    EXPECT_EQ(ConfigurationOf(0), expected);
 }
 
 TEST_F(Install, TheConfigurationFollowsTheSettings) {
@@ -185,22 +190,37 @@ TEST_F(Install, TheConfigurationFollowsTheSettings) {
     line.didDigitCount = 4;
     line.didStartCode = 1;
     line.modemRate = 6;
-    std::vector<Command> trace = ConfigurationOf(3);
-    EXPECT_EQ(trace.at(1), (Command{0x2D, 0x04}));
     // clang-format off
-    EXPECT_THAT(trace, testing::IsSupersetOf(std::vector<Command>{
+    std::vector<Command> expected = {
+        {0x01},
+        {0x2D, 0x04},
         {0x1A, 0x0E}, {0x1B, 0x0E}, {0x1C, 0x94}, {0x1D, 7}, {0x1E, 0x0F},
-        {0x19, 4, {0x46, 0x0A, 0x28, 0x3C}}, {0x4F, 3, {0xEC, 0xE8, 0xEC}}, {0x23, 1}, {0x28, 1},
-        {0x44, 4}, {0x1F, 0}, {0x22, 6, {3, 3, 6, 6, 0x8F, 1}}, {0x26}}));
+        {0x18, 10, {0x2E, 0x64, 0x14, 0x64, 0x14, 0x00, 0x32, 0x0F, 0x28, 0x18}},
+        {0x2C, 17, {0x08, 0x34, 0, 0, 0x01, 0xA4, 0x07, 0xD0, 0x32, 0x0A, 0xD2, 0xD2, 0x32, 0x02, 0, 0, 0x03}},
+        {0x19, 4, {0x46, 0x0A, 0x28, 0x3C}},
+        {0x2F, 8, {0x0C, 0x1E, 0x03, 0x20, 0x02, 0x0A, 0x0A, 0x28}},
+        {0x23, 1}, {0x28, 1}, {0x47, 1},
+        {0x48, 2, {0x28, 0x03}},
+        {0x4F, 3, {0xEC, 0xE8, 0xEC}},
+        {0x49}, {0x25}, {0x29}, {0x14, 1}, {0x20, 4}, {0x44, 4}, {0x46},
+        {0x2E, 6, {0x64, 0x00, 0x28, 0x50, 0x0A, 0x0A}},
+        {0x42, 8, {0x0F, 0xA0, 0x07, 0x2D, 0x6E, 0x73, 0x70, 0x03}},
+        {0x40, 1, {0}}, {0x5F, 1}, {0x21, 1, {1}}, {0x1F, 0},
+        {0x22, 6, {3, 3, 6, 6, 0x8F, 1}},
+        {0x26}, {0x16},
+    };
     // clang-format on
+    EXPECT_EQ(ConfigurationOf(3), expected);
 
     line.head.present &= ~0x10;
     line.didDigitCount = 0x34;
     line.didStartCode = 0;
     line.modemRate = 5;
-    trace = ConfigurationOf(3);
-    EXPECT_THAT(trace,
-                testing::IsSupersetOf(std::vector<Command>{{0x2D, 0xB4}, {0x44, 5}, {0x22, 6, {3, 3, 6, 6, 0x85, 0}}}));
+    for (const Command& changed : {Command{0x2D, 0xB4}, Command{0x44, 5}, Command{0x22, 6, {3, 3, 6, 6, 0x85, 0}}}) {
+        *std::find_if(expected.begin(), expected.end(),
+                      [&](const Command& command) { return command.code == changed.code; }) = changed;
+    }
+    EXPECT_EQ(ConfigurationOf(3), expected);
 }
 
 }  // namespace

@@ -44,7 +44,12 @@ MorvenPc::MorvenPc(pc::Clock& clock, boards::Exchange& exchange, const MorvenSet
                    std::shared_ptr<ScratchDirectory> usedDrive)
     : FaxPc(clock, setup.equipment, std::move(usedDrive)), rack(pc, exchange, Configure(setup), setup.firstNumber) {}
 
-int MorvenPc::Install(std::string_view commandLine) { return Run(driver::brooktrout::TheBackEnd(), commandLine); }
+int MorvenPc::Install(std::string_view commandLine) {
+    rack.SetDriverStarting(true);
+    const int code = Run(driver::brooktrout::TheBackEnd(), commandLine);
+    rack.SetDriverStarting(false);
+    return code;
+}
 
 ConfigImage MorvenPc::Configure(const MorvenSetup& setup) {
     const ConfigImage image = setup.Image();

@@ -12,21 +12,83 @@ namespace {
 using namespace std::chrono_literals;
 using namespace formats;
 
-constexpr uint16_t kCode = 0x300, kData = 0x301, kParameter = 0x302;
+constexpr uint16_t kCode = 0x300, kData = 0x301, kParameter = 0x302, kStatus = 0x303;
+constexpr uint8_t kRomBoard = 1, kLoadableBoard = 0;
+constexpr uint8_t kPcm = 0x20, kSecondPcmMode = 0x10;
+constexpr uint8_t kEventPending = 0x80, kHasParameter = 0x20;
 
-/// One channel that runs from ROM.
-ConfigImage OneChannel() {
-    ConfigImage config{.deviceSubtype = 1};
-    const BrooktroutLineConfig line{.head = {.present = 1}, .ioAddress = kCode, .irq = 5};
-    config.lineBlocks = RecordAt<decltype(config.lineBlocks)>(BytesOf(line));
+struct Line {
+    uint8_t subtype = kRomBoard;
+    size_t number = 0;
+    BrooktroutLineConfig config{.head = {.present = 1}, .ioAddress = kCode, .irq = 5, .dmaChannel = 1};
+};
+
+ConfigImage OneChannel(const Line& line) {
+    ConfigImage config{.deviceSubtype = line.subtype};
+    Bytes blocks(line.number * sizeof(BrooktroutLineConfig));
+    Append(blocks, BytesOf(line.config));
+    config.lineBlocks = RecordAt<decltype(config.lineBlocks)>(blocks);
     return config;
 }
 
+/// What a line of a country other than 1, without station id, routing or PCM, is told after a reset, up to the command
+/// that arms it.
+// clang-format off
+const std::vector<Command> kConfiguration = {
+    {0x1A, 0x12}, {0x1B, 0x12}, {0x1C, 0x8C}, {0x1D, 8}, {0x1E, 0x0C},
+    {0x18, 10, {0x2E, 0x64, 0x14, 0x64, 0x14, 0x00, 0x32, 0x0F, 0x28, 0x18}},
+    {0x2C, 17, {0x08, 0x34, 0x00, 0x00, 0x01, 0xA4, 0x07, 0xD0, 0x32, 0x0A, 0xD2, 0xD2, 0x32, 0x02, 0x00, 0x00, 0x03}},
+    {0x19, 4, {0x46, 0x05, 0x8C, 0x14}},
+    {0x2F, 8, {0x0C, 0x1E, 0x03, 0x20, 0x02, 0x0A, 0x0A, 0x28}},
+    {0x23, 0}, {0x28, 0}, {0x47, 1},
+    {0x48, 2, {0x28, 0x03}},
+    {0x4F, 3, {0xEE, 0xF2, 0xF4}},
+    {0x49}, {0x25}, {0x29}, {0x14, 0}, {0x20, 4}, {0x44, 3}, {0x46},
+    {0x2E, 6, {0x64, 0x00, 0x28, 0x50, 0x0A, 0x0A}},
+    {0x42, 8, {0x0F, 0xA0, 0x07, 0x2D, 0x6E, 0x73, 0x70, 0x03}},
+    {0x40, 1, {0x00}}, {0x5F, 1}, {0x21, 1, {0x01}}, {0x1F, 1},
+};
+// clang-format on
+
+using Chain = std::vector<Command>;
+
+Chain Edited(Chain chain, const std::function<void(Chain&)>& edit) {
+    edit(chain);
+    return chain;
+}
+Chain::iterator Find(Chain& chain, uint8_t code) {
+    return std::find_if(chain.begin(), chain.end(), [code](const Command& command) { return command.code == code; });
+}
+void Replace(Chain& chain, const Command& command) { *Find(chain, command.code) = command; }
+void Remove(Chain& chain, uint8_t code) { chain.erase(Find(chain, code)); }
+
 struct Host {
+    explicit Host(const Line& line = {})
+        : rack(machine, exchange, OneChannel(line)), port(rack.channel(line.number).port()) {}
+
+    /// Writes the byte as it is.
     void Issue(uint8_t byte, uint8_t parameter = 0, ByteView block = {}) {
         machine.cpu.WritePortBlock(kData, block);
         machine.cpu.WritePort(kParameter, parameter);
         machine.cpu.WritePort(kCode, byte);
+    }
+    /// Writes the command with the sequence bit that is due.
+    void Send(const Command& command) {
+        Issue(command.code ^ sequenceBit, command.parameter, command.block);
+        sequenceBit ^= 0x80;
+    }
+    void SendAll(const Chain& chain) {
+        for (const Command& command : chain) Send(command);
+    }
+    /// Reads the event that is pending, with as much of its block as said, and acknowledges it.
+    uint8_t TakeEvent(size_t blockBytes = 0) {
+        const uint8_t status = machine.cpu.ReadPort(kStatus);
+        EXPECT_NE(status & kEventPending, 0);
+        const uint8_t code = machine.cpu.ReadPort(kCode);
+        if ((status & kHasParameter) != 0) machine.cpu.ReadPort(kParameter);
+        for (size_t byte = 0; byte < blockBytes; ++byte) machine.cpu.ReadPort(kData);
+        Send({0x38, code});
+        return code & 0x7F;
     }
     uint8_t AskForInfo() {
         Issue(0x16);
@@ -34,33 +96,190 @@ struct Host {
         return machine.cpu.ReadPort(kCode);
     }
 
+    /// Resets a board that takes firmware, whose channel then reports itself.
+    void ResetBoard() {
+        const std::pair<uint16_t, uint8_t> reset[] = {{0x300, 0x5E}, {0x303, 0x00}, {0x303, 0xFF}, {0x303, 0x00},
+                                                      {0x300, 0x56}, {0x303, 0x51}, {0x304, 0x00}};
+        for (const auto& [address, value] : reset) machine.cpu.WritePort(address, value);
+        clock.RunFor(30ms);
+        EXPECT_EQ(TakeEvent(128), 3);
+    }
+    /// Has it wait for the first block of its firmware.
+    void BeginDownload() {
+        ResetBoard();
+        SendAll({{0x14, 0}, {0x20, 4}, {0x11}, {0x61, 2}});
+    }
+    void EndDownload() {
+        SendAll({{0x61, 0x80}, {0x3F}});
+        clock.RunFor(200ms);
+        EXPECT_EQ(TakeEvent(4), 6);
+    }
+    /// Gets the channel to where it takes its settings: with its firmware, just after a reset.
+    void PrepareForSettings(const Line& line) {
+        if (line.subtype == kLoadableBoard) {
+            BeginDownload();
+            clock.RunFor(10ms);
+            EXPECT_EQ(TakeEvent(), 16);
+            EndDownload();
+        }
+        Send({0x01});
+        clock.RunFor(30ms);
+        TakeEvent(line.subtype == kLoadableBoard ? 128 : 0);
+    }
+
     pc::Clock clock;
     pc::Pc machine{clock, {}};
     Exchange exchange{clock};
-    Rack rack{machine, exchange, OneChannel()};
-    HostPort& port = rack.channel(0).port();
+    Rack rack;
+    HostPort& port;
+    uint8_t sequenceBit = 0;
 };
 
 TEST(BrooktroutBoard, ReportsWhatAHostDoesWrong) {
+    const Line loadable{.subtype = kLoadableBoard};
     // clang-format off
-    const std::pair<void (*)(Host&), const char*> cases[] = {
-        {[](Host& host) { host.Issue(0x25); host.Issue(0x29); }, "wrong sequence bit"},
-        {[](Host& host) { host.port.StayBusy(1s); host.Issue(0x25); }, "while busy"},
-        {[](Host& host) { host.port.attention = true; host.Issue(0x48, 2, Bytes{1, 2}); }, "asks for attention"},
-        {[](Host& host) { host.Issue(0x37, 3, Bytes{'W', '1', 0}); }, "command 37"},
-        {[](Host& host) { host.Issue(0x27); }, "command 27"},
-        {[](Host& host) { host.Issue(0x48, 3, Bytes{1, 2}); }, "command 48"},
-        {[](Host& host) { host.Issue(0x3E); }, "command 3E"},
-        {[](Host& host) { host.Issue(0x38); }, "without an event"},
-        {[](Host& host) { host.Issue(0xB8, host.AskForInfo()); }, "left unread"},
-        {[](Host& host) { host.Issue(0xB8, host.AskForInfo() ^ 0x80); }, "wrong acknowledgement"},
-        {[](Host& host) { host.machine.cpu.ReadPort(kData); }, "where there are none"},
+    const std::tuple<Line, void (*)(Host&), const char*> cases[] = {
+        {{}, [](Host& host) { host.Issue(0x25); host.Issue(0x29); }, "wrong sequence bit"},
+        {{}, [](Host& host) { host.Send({0x01}); host.Issue(0x01); }, "wrong sequence bit"},
+        {{}, [](Host& host) { host.port.StayBusy(1s); host.Issue(0x25); }, "while busy"},
+        {{}, [](Host& host) { host.port.attention = true; host.Issue(0x48, 2, Bytes{1, 2}); }, "asks for attention"},
+        {{}, [](Host& host) { host.SendAll({{0x11}, {0x00}}); }, "command 11"},
+        {{}, [](Host& host) { host.Send({0x01}); host.port.attention = true; host.SendAll({{0x11}, {0x1A, 0x12}}); },
+         "command 11"},
+        {{}, [](Host& host) { host.Issue(0x37, 3, Bytes{'W', '1', 0}); }, "command 37"},
+        {{}, [](Host& host) { host.Issue(0x27); }, "command 27"},
+        {{}, [](Host& host) { host.Issue(0x48, 3, Bytes{1, 2}); }, "command 48"},
+        {{}, [](Host& host) { host.Issue(0x3E); }, "command 3E"},
+        {{}, [](Host& host) { host.Issue(0x38); }, "without an event"},
+        {{}, [](Host& host) { host.Issue(0xB8, host.AskForInfo()); }, "left unread"},
+        {{}, [](Host& host) { host.Issue(0xB8, host.AskForInfo() ^ 0x80); }, "wrong acknowledgement"},
+        {{}, [](Host& host) { host.machine.cpu.ReadPort(kData); }, "where there are none"},
+        {{}, [](Host& host) { host.machine.cpu.WritePort(kStatus, 0x01); }, "status port"},
+        // The configuration in another order, or with another byte in a block.
+        {{}, [](Host& host) { host.Send({0x01}); host.SendAll({{0x1B, 0x12}, {0x1A, 0x12}}); }, "command 1B"},
+        {{}, [](Host& host) {
+            host.Send({0x01});
+            host.SendAll(Edited(kConfiguration, [](Chain& chain) { Find(chain, 0x2C)->block[16] = 0x04; }));
+         }, "command 2C"},
+        // The firmware comes after 11h, each block of it only once the host has read a call for data, and 3Eh has no
+        // parameter.
+        {loadable, [](Host& host) { host.ResetBoard(); host.SendAll({{0x14, 0}, {0x20, 4}, {0x61, 2}}); }, "command 61"},
+        {loadable, [](Host& host) {
+            host.BeginDownload();
+            host.clock.RunFor(10ms);
+            host.machine.cpu.WritePortBlock(kData, Bytes(512));
+            host.Send({0x3E});
+         }, "command 3E"},
+        {loadable, [](Host& host) {
+            host.BeginDownload();
+            host.clock.RunFor(10ms);
+            EXPECT_EQ(host.TakeEvent(), 16);
+            host.machine.cpu.WritePortBlock(kData, Bytes(512));
+            host.Send({0x3E});
+            host.clock.RunFor(10ms);
+            EXPECT_EQ(host.TakeEvent(), 17);
+            host.machine.cpu.WritePortBlock(kData, Bytes(512));
+            host.Send({0x3E});
+         }, "command 3E"},
+        {loadable, [](Host& host) {
+            host.BeginDownload();
+            host.clock.RunFor(10ms);
+            EXPECT_EQ(host.TakeEvent(), 16);
+            host.machine.cpu.WritePortBlock(kData, Bytes(512));
+            host.Send({0x3E, 1});
+         }, "command 3E with parameter 01"},
     };
     // clang-format on
-    for (const auto& [misbehave, fault] : cases) {
-        Host host;
+    for (const auto& [line, misbehave, fault] : cases) {
+        Host host(line);
         misbehave(host);
-        EXPECT_THAT(host.rack.Faults(), testing::Contains(testing::HasSubstr(fault)));
+        EXPECT_THAT(host.rack.Faults(), testing::Contains(testing::HasSubstr(fault))) << fault;
+    }
+}
+
+TEST(BrooktroutBoard, AHostThatKeepsToTheRulesHearsOfNoFault) {
+    Host rom;
+    rom.PrepareForSettings({});
+    rom.SendAll(Edited(kConfiguration, [](Chain& chain) {
+        Remove(chain, 0x40);
+        Remove(chain, 0x21);
+    }));
+    rom.SendAll({{0x27}, {0x16}});
+    // A driver that is installed anew counts from the start.
+    ASSERT_EQ(rom.sequenceBit, 0x80);
+    rom.rack.SetDriverStarting(true);
+    rom.Issue(0x01);
+    EXPECT_THAT(rom.rack.Faults(), testing::IsEmpty());
+
+    // Two blocks of firmware, each after its call for data, while the channel asks for attention.
+    Host loadable({.subtype = kLoadableBoard});
+    loadable.port.attention = true;
+    loadable.BeginDownload();
+    for (int block = 0; block < 2; ++block) {
+        loadable.clock.RunFor(10ms);
+        EXPECT_EQ(loadable.TakeEvent(), 16);
+        loadable.machine.cpu.WritePortBlock(kData, Bytes(512, 0xF0));
+        loadable.Send({0x3E});
+        loadable.clock.RunFor(10ms);
+        EXPECT_EQ(loadable.TakeEvent(), 17);
+    }
+    loadable.clock.RunFor(10ms);
+    EXPECT_EQ(loadable.TakeEvent(), 16);
+    loadable.EndDownload();
+    EXPECT_THAT(loadable.rack.Faults(), testing::IsEmpty());
+}
+
+TEST(BrooktroutBoard, TakesEachConfigurationInItsOwnOrderAndWithItsOwnBytes) {
+    struct Variant {
+        const char* name;
+        Line line;
+        Chain chain;
+    };
+    const auto with = [](const std::function<void(Line&)>& change) {
+        Line line{.subtype = kLoadableBoard};
+        change(line);
+        return line;
+    };
+    // clang-format off
+    const Variant variants[] = {
+        {"plain", with([](Line&) {}), kConfiguration},
+        {"from ROM", {}, Edited(kConfiguration, [](Chain& chain) { Remove(chain, 0x40);
+        Remove(chain, 0x21); })},
+        {"country 1", with([](Line& line) { line.config.countryCode = 1; }), Edited(kConfiguration, [](Chain& chain) {
+            for (const Command& command : Chain{{0x1A, 0x0E}, {0x1B, 0x0E}, {0x1C, 0x94}, {0x1D, 7}, {0x1E, 0x0F},
+                                                {0x19, 4, {0x46, 0x0A, 0x28, 0x3C}}, {0x23, 1},
+                                                {0x4F, 3, {0xEC, 0xE8, 0xEC}}})
+                Replace(chain, command);
+        })},
+        {"country 252", with([](Line& line) { line.config.countryCode = 252; }),
+         Edited(kConfiguration, [](Chain& chain) { Replace(chain, {0x23, 252}); })},
+        {"DID", with([](Line& line) { line.config.route = 2;
+            line.config.didDigitCount = 0x34; }),
+         Edited(kConfiguration, [](Chain& chain) { chain.insert(chain.begin(), {0x2D, 0xB4}); })},
+        {"DID with immediate start", with([](Line& line) {
+            line.config.route = 2;
+            line.config.didDigitCount = 4;
+            line.config.didStartCode = 1;
+         }), Edited(kConfiguration, [](Chain& chain) { chain.insert(chain.begin(), {0x2D, 0x04}); })},
+        {"second PCM mode on line 3", with([](Line& line) {
+            line.number = 3;
+            line.config.head.present |= kPcm | kSecondPcmMode;
+            line.config.didStartCode = 1;
+         }), Edited(kConfiguration, [](Chain& chain) { chain.push_back({0x22, 6, {3, 3, 6, 6, 0x8F, 1}}); })},
+        {"first PCM mode", with([](Line& line) { line.config.head.present |= kPcm; }),
+         Edited(kConfiguration, [](Chain& chain) { chain.push_back({0x22, 6, {0, 0, 6, 6, 0x85, 0}}); })},
+        {"station id", with([](Line& line) { line.config.stationId = "AB1"; }),
+         Edited(kConfiguration, [](Chain& chain) { chain.insert(chain.begin(), {0x45, 3, {'1', 'B', 'A'}}); })},
+    };
+    // clang-format on
+    for (const Variant& channel : variants) {
+        for (const Variant& host : variants) {
+            Host rack(channel.line);
+            rack.PrepareForSettings(channel.line);
+            rack.SendAll(host.chain);
+            rack.Send({0x27});
+            EXPECT_EQ(rack.rack.Faults().empty(), &channel == &host) << host.name << " given to " << channel.name;
+        }
     }
 }
 
