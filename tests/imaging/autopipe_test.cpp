@@ -63,10 +63,11 @@ TEST(PipeSearch, FindsTheChainThatItsOrderGives) {
     }
 }
 
-// In a process of its own, which the alarm ends should the search run on towards its depth limit.
+// In a process of its own, which the alarm ends should the search run on towards its depth limit. It takes a second.
 TEST(PipeSearchDeathTest, EndsWhenTheStartNamesATagTwice) {
+    constexpr unsigned kSecondsAllowed = 20;
     const auto search = [] {
-        alarm(20);
+        alarm(kSecondsAllowed);
         const auto start = Packed({{259, 1}, {1684, 0}, {1684, 1}}), wanted = Packed({{259, 12345}});
         std::fputs(Outcome([&](char* text) { return AUTOPIPEMAKE(AsList(start), AsList(wanted), text); }).c_str(),
                    stderr);
