@@ -49,6 +49,8 @@ std::optional<DcxHeader> MergedHeader(const DcxFile& source, const DcxFile& dest
     if (before + added > formats::kDcxMaxPages || source.size + shift > UINT32_MAX) return std::nullopt;
     DcxHeader merged = destination.header;
     for (size_t i = 0; i < added; ++i) merged.pageOffsets[before + i] = source.header.pageOffsets[i] + shift;
+    // An offset left behind the destination's ending 0 would otherwise become a page again.
+    merged.pageOffsets[before + added] = 0;
     return merged;
 }
 

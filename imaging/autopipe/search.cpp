@@ -44,8 +44,12 @@ int16_t Search(const Tags& start, const Tags& wanted, std::string& text, int16_t
         for (const PIPEDRIVER& driver : Registry()) {
             if (!TAGLISTSMATCH(node->tags, driver.input, Comparison::Loose)) continue;
             Tags derived = APPLYPIPEDRIVER(node->tags, driver.output);
+            // A list that names a tag twice never matches itself strictly, since only a tag's first entry is looked
+            // up. Any other list that holds the same entries as one seen matches it strictly.
+            const bool namesATagTwice = NamesATagTwice(derived);
             const auto covers = [&](const PIPENODE& seen) {
-                return TAGLISTSMATCH(seen.tags, derived, Comparison::Strict);
+                return TAGLISTSMATCH(seen.tags, derived, Comparison::Strict) ||
+                       (namesATagTwice && SameEntries(seen.tags, derived));
             };
             if (std::any_of(queue.begin(), queue.end(), covers)) continue;
 

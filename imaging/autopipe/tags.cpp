@@ -39,6 +39,30 @@ bool TAGLISTSMATCH(const Tags& a, const Tags& b, Comparison comparison) {
     });
 }
 
+bool SameEntries(const Tags& a, const Tags& b) {
+    // The values of the entries of one tag, in the order of each list.
+    const auto sameValuesOf = [&](uint16_t tag) {
+        const auto next = [tag](Tags::const_iterator from, const Tags& list) {
+            return std::find_if(from, list.end(), [tag](const TagValue& entry) { return entry.tag == tag; });
+        };
+        auto x = next(a.begin(), a), y = next(b.begin(), b);
+        for (; x != a.end() && y != b.end(); x = next(std::next(x), a), y = next(std::next(y), b)) {
+            if (x->value != y->value) return false;
+        }
+        return x == a.end() && y == b.end();
+    };
+    return a.size() == b.size() &&
+           std::all_of(a.begin(), a.end(), [&](const TagValue& entry) { return sameValuesOf(entry.tag); });
+}
+
+bool NamesATagTwice(const Tags& list) {
+    for (auto entry = list.begin(); entry != list.end(); ++entry) {
+        const auto sameTag = [&](const TagValue& other) { return other.tag == entry->tag; };
+        if (std::any_of(std::next(entry), list.end(), sameTag)) return true;
+    }
+    return false;
+}
+
 Tags APPLYPIPEDRIVER(const Tags& list, const Tags& output) {
     Tags derived;
     derived.reserve(output.size() + list.size());

@@ -28,6 +28,13 @@ enum class Comparison { Loose, Strict };
 /// Whether `b` contradicts none of the entries of `a`. In a loose comparison TAGANY contradicts nothing.
 bool TAGLISTSMATCH(const Tags& a, const Tags& b, Comparison comparison);
 
+/// Whether the lists hold the same entries, those of a tag in the same order. Unlike a strict TAGLISTSMATCH, this
+/// looks at every entry of a tag that a list names twice.
+bool SameEntries(const Tags& a, const Tags& b);
+
+/// Whether some tag has more than one entry.
+bool NamesATagTwice(const Tags& list);
+
 /// What a driver makes of `list`: its `output`, and then the tags that pass through it.
 Tags APPLYPIPEDRIVER(const Tags& list, const Tags& output);
 

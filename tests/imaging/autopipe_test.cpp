@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <map>
 
 #include "tests/imaging/imaging_test.h"
@@ -51,12 +53,28 @@ TEST(PipeSearch, FindsTheChainThatItsOrderGives) {
          "3 PIXINV|DOUBLE|PAD16"},
         {{{259, 6}}, {{259, 1}}, "-4501 -"},
         {{{259, 1}, {258, 8}}, {{259, 4}}, "-4501 -"},
+        // Both entries of a tag named twice must agree with a driver's input, so neither DOUBLE nor PDAPACK applies.
+        {{{259, 1}, {1684, 0}, {1684, 1}}, {{259, 50000}}, "1 PCXCOMPN"},
     };
     for (const auto& test : cases) {
         const auto start = Packed(test.start), wanted = Packed(test.wanted);
         EXPECT_EQ(Outcome([&](char* text) { return AUTOPIPEMAKE(AsList(start), AsList(wanted), text); }), test.outcome);
         EXPECT_EQ(AUTOPIPEDONE(), 0);
     }
+}
+
+// In a process of its own, which the alarm ends should the search run on towards its depth limit. It takes a second.
+TEST(PipeSearchDeathTest, EndsWhenTheStartNamesATagTwice) {
+    constexpr unsigned kSecondsAllowed = 20;
+    const auto search = [] {
+        alarm(kSecondsAllowed);
+        const auto start = Packed({{259, 1}, {1684, 0}, {1684, 1}}), wanted = Packed({{259, 12345}});
+        std::fputs(Outcome([&](char* text) { return AUTOPIPEMAKE(AsList(start), AsList(wanted), text); }).c_str(),
+                   stderr);
+        std::_Exit(0);
+    };
+    // No driver makes that compression.
+    EXPECT_EXIT(search(), testing::ExitedWithCode(0), "^-4501 -$");
 }
 
 // A driver with choices. Like a scanner, it forgets its page size whenever its compression is set.

@@ -18,6 +18,18 @@ Bytes Dcx(const std::vector<uint32_t>& offsets, size_t size, uint32_t magic = fo
     return file;
 }
 
+// Read by hand: the little-endian offsets from byte 4 up to the first 0.
+std::vector<uint32_t> PageOffsets(const Bytes& file) {
+    std::vector<uint32_t> offsets;
+    for (size_t at = 4; at < sizeof(DcxHeader); at += 4) {
+        const uint32_t offset =
+            file.at(at) | file.at(at + 1) << 8 | file.at(at + 2) << 16 | uint32_t{file.at(at + 3)} << 24;
+        if (offset == 0) break;
+        offsets.push_back(offset);
+    }
+    return offsets;
+}
+
 // `first` with another table, and the data of `second` behind it.
 Bytes Joined(const std::vector<uint32_t>& offsets, const Bytes& first, const Bytes& second) {
     Bytes file = Dcx(offsets, sizeof(DcxHeader));
@@ -46,6 +58,31 @@ TEST_F(Merge, MovesTheSourcesPagesBehindTheOldEnd) {
 
     EXPECT_EQ(Run(Dcx(std::vector<uint32_t>(1020, 4100), 5000), three_), 0);
     EXPECT_EQ(formats::RecordAt<DcxHeader>(drive_.Read("TO")).PageCount(), 1023U);
+}
+
+// A page that a table still names behind its ending 0 was taken out, and must not come back.
+TEST_F(Merge, EndsTheTableBehindTheAppendedPages) {
+    const Pictures pages{Picture::Scribble(200, 30), Picture::Scribble(300, 20, 2)};
+    int16_t count = 0;
+    for (const auto& [page, name] : {std::pair{pages[0], "C:\\TO"}, std::pair{pages[1], "C:\\FROM"}}) {
+        WriteInput({page});
+        ASSERT_EQ(CONVERTFILE("C:\\IN.TIF", name, kDcx, 0, &count, 1), 0) << Message();
+    }
+    Bytes destination = drive_.Read("TO");
+    const uint32_t oldEnd = destination.size();
+    // The table reads 4100, 0, 4100.
+    const formats::Le<uint32_t> stale(4100);
+    std::copy_n(formats::BytesOf(stale).begin(), sizeof stale, destination.begin() + DcxHeader::EntryOffset(3));
+    drive_.Write("TO", destination);
+
+    EXPECT_EQ(APPENDDCX("C:\\FROM", "C:\\TO"), 0);
+    const std::vector<uint32_t> offsets = PageOffsets(drive_.Read("TO"));
+    ASSERT_THAT(offsets, testing::ElementsAre(4100, oldEnd));
+    Pictures read;
+    for (const uint32_t offset : offsets) {
+        read.push_back(ReadWith("tail -c +" + std::to_string(offset + 1) + " TO | pcxtoppm").at(0));
+    }
+    EXPECT_EQ(read, pages);
 }
 
 TEST_F(Merge, LeavesTheDestinationAsItWasWhenItFails) {
