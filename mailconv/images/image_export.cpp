@@ -5,13 +5,16 @@ namespace mailconv {
 std::string ImageExport::ExportGraphic(const CdRecord& record) {
     if (record.signature == Signature::TiffGraphic) return CopyGraphicData(record.From(kTiffDataOffset), "TIF");
     if (record.signature == Signature::CgmGraphic) return CopyGraphicData(record.From(kCgmDataOffset), "CGM");
-    BeginBitmap(record, BitmapState::Target::FileItem);
-    return (*bitmap_)->name();
+    return BeginBitmap(record, BitmapState::Target::FileItem);
 }
 
-void ImageExport::BeginBitmap(const CdRecord& record, BitmapState::Target target) {
+std::string ImageExport::BeginBitmap(const CdRecord& record, BitmapState::Target target) {
     RequireNoOpenBitmap();
     bitmap_.emplace(BlockType::Image, items_, record.As<BitmapHeader>(), target);
+    std::string name = (*bitmap_)->name();
+    // A bitmap without rows may wait for nothing more than its header.
+    WriteBitmapIfComplete();
+    return name;
 }
 
 void ImageExport::ContinueBitmap(const CdRecord& record) {
@@ -20,8 +23,12 @@ void ImageExport::ContinueBitmap(const CdRecord& record) {
     if (record.signature == Signature::BitmapSegment) bitmap.AddBitmapSegment(record);
     if (record.signature == Signature::ColourTable) bitmap.SetColourTable(record);
     if (record.signature == Signature::PatternTable) bitmap.SetPatternTable(record);
-    if (!bitmap.complete()) return;
-    bitmap.WriteBitmap();
+    WriteBitmapIfComplete();
+}
+
+void ImageExport::WriteBitmapIfComplete() {
+    if (!(*bitmap_)->complete()) return;
+    (*bitmap_)->WriteBitmap();
     bitmap_.reset();
 }
 

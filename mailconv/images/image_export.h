@@ -22,7 +22,9 @@ public:
     void RequireNoOpenBitmap() const;
 
 private:
-    void BeginBitmap(const CdRecord& record, BitmapState::Target target);
+    /// Returns the name of the new item's file.
+    std::string BeginBitmap(const CdRecord& record, BitmapState::Target target);
+    void WriteBitmapIfComplete();
     std::string CopyGraphicData(formats::ByteView data, std::string_view extension);
 
     VimItemList& items_;

@@ -8,9 +8,6 @@
 namespace mailconv {
 namespace {
 
-// More would leave no room for text in the widest box.
-constexpr int kMaxHorizontalSpacing = 36;
-
 std::string StartCellLine(const TableCellState& cell, char border) {
     return std::string(cell.leftColumn - 1, ' ') + border;
 }
@@ -21,7 +18,7 @@ TableState::TableState(const TableBegin& begin, const ParagraphDefinitions& defi
     : definitions_(definitions),
       items_(items),
       indent_(std::max(ColumnsBetween(kPageMargin, begin.leftMargin) + Frame{}.columnOffset, 0)),
-      horizontalSpacing_(std::clamp(Columns(begin.horizontalSpace), 1, kMaxHorizontalSpacing)),
+      horizontalSpacing_(std::max(Columns(begin.horizontalSpace), 1)),
       verticalSpacing_(std::max(Columns(begin.verticalSpace), 1)) {}
 
 TableCellState& TableState::currentCell() const {
@@ -34,7 +31,8 @@ bool TableState::hasVisibleContent() const {
 }
 
 void TableState::LayOutTable(FontId font) {
-    const bool wrapped = FitTableColumns(cells_, indent_, horizontalSpacing_);
+    const auto [wrapped, spacing] = FitTableColumns(cells_, indent_, horizontalSpacing_);
+    horizontalSpacing_ = spacing;
     DrawTableBorders(cells_, wrapped);
     std::bitset<256> visibleRows;
     for (const auto& cell : cells_) {

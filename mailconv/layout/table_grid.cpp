@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace mailconv {
@@ -11,6 +12,8 @@ constexpr int kLeastIndent = 2;
 constexpr int kWidestFirstBox = 78;
 constexpr int kWidestOtherBox = 76;
 constexpr int kContinuationColumn = 5;
+// Leaves text at least two columns in every box that is cut to the page.
+constexpr int kSpacingThatLeavesRoom = 36;
 
 struct Column {
     int leftColumn = 0;
@@ -38,8 +41,9 @@ int IndentThatFits(int indent, int tableWidth) {
     return excess <= indent ? indent - excess : std::min(indent, kLeastIndent);
 }
 
-// A box is a column with its spacing and both borders. Neighbours share a border.
-bool PlaceColumns(ColumnMap& columns, int indent, int spacing) {
+// A box is a column with its spacing and both borders. Neighbours share a border. Returns whether rows wrap, or
+// nothing when a box cut to the page would keep no column for its text.
+std::optional<bool> PlaceColumns(ColumnMap& columns, int indent, int spacing) {
     const int margins = 2 * spacing + 2;
     int tableWidth = 1;
     for (const auto& [number, column] : columns) tableWidth += column.width + margins - 1;
@@ -50,7 +54,11 @@ bool PlaceColumns(ColumnMap& columns, int indent, int spacing) {
     int position = indent + 1;
     int widestBox = kWidestFirstBox;
     for (auto& [number, column] : columns) {
-        if (!fits) column.width = std::min(column.width, std::exchange(widestBox, kWidestOtherBox) - margins);
+        if (!fits) {
+            const int widest = std::exchange(widestBox, kWidestOtherBox) - margins;
+            if (column.width > widest && widest < 1) return std::nullopt;
+            column.width = std::min(column.width, widest);
+        }
         const int advance = column.width + margins - 1;
         if (position + advance > kPageColumns) {
             column.startsVisualRow = wrapped = true;
@@ -71,9 +79,16 @@ bool StandsBeside(const TableCell& left, const TableCell& right, const ColumnMap
 
 }  // namespace
 
-bool FitTableColumns(Cells cells, int indent, int spacing) {
-    ColumnMap columns = MeasureColumns(cells);
-    const bool wrapped = PlaceColumns(columns, indent, spacing);
+TableFit FitTableColumns(Cells cells, int indent, int spacing) {
+    const ColumnMap measured = MeasureColumns(cells);
+    ColumnMap columns = measured;
+    std::optional<bool> wrapped = PlaceColumns(columns, indent, spacing);
+    if (!wrapped) {
+        // Wide spacing gives way only where it would squeeze the text out of a box.
+        spacing = kSpacingThatLeavesRoom;
+        columns = measured;
+        wrapped = PlaceColumns(columns, indent, spacing);
+    }
     for (size_t i = 0; i < cells.size(); ++i) {
         TableCellState& cell = *cells[i];
         const Column& column = columns[cell.record.column];
@@ -81,7 +96,7 @@ bool FitTableColumns(Cells cells, int indent, int spacing) {
         cell.width = column.width;
         cell.endsVisualRow = i + 1 == cells.size() || !StandsBeside(cell.record, cells[i + 1]->record, columns);
     }
-    return wrapped;
+    return {.wrapped = wrapped.value(), .spacing = spacing};
 }
 
 void DrawTableBorders(Cells cells, bool wrapped) {

@@ -9,8 +9,13 @@ namespace mailconv {
 
 using Cells = std::span<const Held<TableCellState>>;
 
-/// Gives each cell its left column and width, and marks those that end a visual row. Returns whether rows had to wrap.
-bool FitTableColumns(Cells cells, int indent, int spacing);
+struct TableFit {
+    bool wrapped;  ///< Rows had to wrap.
+    int spacing;   ///< The horizontal spacing that the cells have room for.
+};
+
+/// Gives each cell its left column and width, and marks those that end a visual row.
+TableFit FitTableColumns(Cells cells, int indent, int spacing);
 
 /// Makes neighbours agree on the border between them. A table that wrapped gets all borders, or it could not be read.
 void DrawTableBorders(Cells cells, bool wrapped);

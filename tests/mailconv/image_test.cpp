@@ -98,6 +98,28 @@ TEST(Bitmap, WithoutPixelsIsAHeader) {
     EXPECT_EQ(pcx.substr(128), Bytes({12, 255, 0, 0, 0, 255, 0, 0, 0, 255}) + Zeros(759));
 }
 
+TEST(Bitmap, WithoutRowsNeedsNoSegment) {
+    const std::string eightWide = Bytes({10, 3, 1, 1}) + Words({0, 0, 7, 0xFFFF}) + Zeros(53) + Bytes({1, 1, 0, 1});
+    const std::string empty = Bytes({10, 3, 1, 1}) + Words({0, 0, 0xFFFF, 0xFFFF}) + Zeros(53) + Bytes({1, 0, 0, 1});
+    const Conversion mail(Bitmap(8, 0, 1) + Says("a") + Bitmap(0, 0, 0) + Bitmap(8, 0, 8, 3) + kRedGreenBlue +
+                          OneByteBitmap(0x0F));
+    EXPECT_EQ(mail.directory.ReadText("GRF001.PCX"), eightWide + Zeros(59));
+    EXPECT_EQ(mail.directory.ReadText("GRF002.PCX"), empty + Zeros(59));
+    const std::string pcx = mail.directory.ReadText("GRF003.PCX");
+    EXPECT_EQ(pcx.substr(0, 12), Bytes({10, 5, 1, 8}) + Words({0, 0, 7, 0xFFFF}));
+    EXPECT_EQ(pcx.substr(128), Bytes({12, 255, 0, 0, 0, 255, 0, 0, 0, 255}) + Zeros(759));
+    EXPECT_EQ(Picture(mail, "GRF004.PCX", 8), "####..../");
+    EXPECT_THAT(mail.TextOf(),
+                ElementsAre("  (Embedded image moved to file: GRF001.PCX)",
+                            "  a(Embedded image moved to file: GRF002.PCX)(Embedded image moved to file:",
+                            "  GRF003.PCX)(Embedded image moved to file: GRF004.PCX)"));
+
+    const Conversion fax(FaxItem("555") + Bitmap(8, 0, 1) + Says("b"));
+    EXPECT_THAT(fax.Items(), ElementsAre("~VIM1.HIL;4;555", "~VIM2.HIL;1;555"));
+    EXPECT_EQ(fax.directory.ReadText("~VIM1.HIL"), eightWide + Zeros(59));
+    EXPECT_THAT(fax.TextOf("~VIM2.HIL"), ElementsAre("  b"));
+}
+
 TEST(Graphic, TiffAndCgmAreCopied) {
     const std::string tiff = Repeated("II*", 30001);
     const Conversion mail(Segment(1, "stray") + Tiff(tiff) + Start() + Cgm("cgm"));

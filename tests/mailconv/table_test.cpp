@@ -87,6 +87,33 @@ TEST(Table, TooWideMovesLeftAndThenWraps) {
     });
 }
 
+TEST(Table, SpacingIsKeptWhileEveryBoxHasRoom) {
+    const Records narrow = Cell(0, 0, 1) + Says("a");
+    const Records wide = Cell(0, 0, 10) + Says("a");
+    const struct {
+        int spacing;
+        Records cells;
+        std::string top, text;
+    } cases[] = {
+        {35, narrow, "  |" + Dashes(71) + "|", "  |" + Blanks(35) + "a" + Blanks(35) + "|"},
+        {36, narrow, "  |" + Dashes(73) + "|", "  |" + Blanks(36) + "a" + Blanks(36) + "|"},
+        {37, narrow, "  |" + Dashes(75) + "|", "  |" + Blanks(37) + "a" + Blanks(37) + "|"},
+        {38, narrow, " |" + Dashes(77) + "|", " |" + Blanks(38) + "a" + Blanks(38) + "|"},
+        // Too wide: the box is cut to 78 columns, which leaves its text two.
+        {37, wide, "  |" + Dashes(76) + "|", "  |" + Blanks(37) + "a" + Blanks(38) + "|"},
+        // Spacing that leaves a cut box no room for text at all is taken as 36.
+        {39, narrow, "  |" + Dashes(73) + "|", "  |" + Blanks(36) + "a" + Blanks(36) + "|"},
+        {461, narrow, "  |" + Dashes(73) + "|", "  |" + Blanks(36) + "a" + Blanks(36) + "|"},
+        {37, wide + Cell(0, 1, 10) + Says("b"), "  |" + Dashes(76) + ">", "  |" + Blanks(36) + "a" + Blanks(39) + "|"},
+    };
+    for (const auto& [spacing, cells, top, text] : cases) {
+        const Lines lines = Conversion(Table(Margin(0), 142 * spacing) + cells + TableEnd()).TextOf();
+        ASSERT_GE(lines.size(), 3U) << spacing;
+        EXPECT_EQ(lines[0], top) << spacing;
+        EXPECT_EQ(lines[2], text) << spacing;
+    }
+}
+
 TEST(Table, ShowsAllThatIsVisibleAndNoMore) {
     ExpectLayouts({
         {"hidden or empty cells",
