@@ -53,7 +53,7 @@ TEST(PipeSearch, FindsTheChainThatItsOrderGives) {
          "3 PIXINV|DOUBLE|PAD16"},
         {{{259, 6}}, {{259, 1}}, "-4501 -"},
         {{{259, 1}, {258, 8}}, {{259, 4}}, "-4501 -"},
-        // Both entries of a tag named twice must agree with a driver's input, so neither DOUBLE nor PDAPACK applies.
+        // A start that names a tag twice is searched like any other.
         {{{259, 1}, {1684, 0}, {1684, 1}}, {{259, 50000}}, "1 PCXCOMPN"},
     };
     for (const auto& test : cases) {
