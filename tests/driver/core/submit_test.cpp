@@ -172,14 +172,14 @@ TEST(Submit, ABinaryFileTransferTakesAnyFile) {
         std::optional<int> withoutTiff;  ///< Pages, where this build sends no TIFF.
         int withTiff;
     } cases[] = {
-        // Refused until now.
+        // Files that the test of their type would refuse.
         {BytesFrom(std::string_view("II*\0\x08\0\0\0\f\f\f", 11)), FileType::Text, 3, 3},
         {MakeTiff({{1}, {2}}), FileType::Text, std::nullopt, 2},
         {emptyDcx, FileType::Text, 2, 2},
         {pcxLike, FileType::Dcx, 2, 2},
         {BytesFrom("a\n"), FileType::Pcx, 1, 1},
         {BytesFrom("MM\f"), FileType::Tiff, 1, 1},
-        // Taken before, and counted as before.
+        // Files that pass the test of their type.
         {MakePcx(MakePage(2, 1)), FileType::Text, 1, 1},
         {MakeDcx(std::vector(3, MakePage(1, 1))), FileType::Dcx, 3, 3},
         {BytesFrom(NumberedLines(61)), FileType::Text, 2, 2},
