@@ -34,19 +34,20 @@ bool SelectDirection(Line& line, Code buffer) {
     return Ask(line, CommandBlock::WithWord(buffer, kBlockSize)).has_value();
 }
 
+// The board's last message is a call that this line takes.
+bool CallToTake(const Line& line) { return line.unsolicited.code == Code::IncomingCall && AnswersCalls(line); }
+
 }  // namespace
 
 bool KeepingIncomingCall(Line& line, const std::function<bool()>& commands) {
     // A message that has been taken must not pass for one that came in meanwhile.
     if (!line.unsolicitedPending) line.unsolicited = CommandBlock();
     const bool done = commands();
-    if (line.unsolicited.code == Code::IncomingCall && AnswersCalls(line)) line.unsolicitedPending = true;
+    if (CallToTake(line)) line.unsolicitedPending = true;
     return done;
 }
 
-bool HoldsIncomingCall(const Line& line) {
-    return line.unsolicitedPending && line.unsolicited.code == Code::IncomingCall && AnswersCalls(line);
-}
+bool HoldsIncomingCall(const Line& line) { return line.unsolicitedPending && CallToTake(line); }
 
 bool CheckLineStatus(Line& line) {
     return KeepingIncomingCall(line, [&] {
