@@ -109,6 +109,16 @@ struct Host {
         ResetBoard();
         SendAll({{0x14, 0}, {0x20, 4}, {0x11}, {0x61, 2}});
     }
+    /// Waits for the channel's call for data, and reads it.
+    void AwaitCallForData() {
+        clock.RunFor(10ms);
+        EXPECT_EQ(TakeEvent(), 16);
+    }
+    /// Writes a block of firmware.
+    void SendFirmwareBlock(uint8_t parameter = 0, uint8_t fill = 0) {
+        machine.cpu.WritePortBlock(kData, Bytes(512, fill));
+        Send({0x3E, parameter});
+    }
     void EndDownload() {
         SendAll({{0x61, 0x80}, {0x3F}});
         clock.RunFor(200ms);
@@ -118,8 +128,7 @@ struct Host {
     void PrepareForSettings(const Line& line) {
         if (line.subtype == kLoadableBoard) {
             BeginDownload();
-            clock.RunFor(10ms);
-            EXPECT_EQ(TakeEvent(), 16);
+            AwaitCallForData();
             EndDownload();
         }
         Send({0x01});
@@ -167,26 +176,20 @@ TEST(BrooktroutBoard, ReportsWhatAHostDoesWrong) {
         {loadable, [](Host& host) {
             host.BeginDownload();
             host.clock.RunFor(10ms);
-            host.machine.cpu.WritePortBlock(kData, Bytes(512));
-            host.Send({0x3E});
+            host.SendFirmwareBlock();
          }, "command 3E"},
         {loadable, [](Host& host) {
             host.BeginDownload();
-            host.clock.RunFor(10ms);
-            EXPECT_EQ(host.TakeEvent(), 16);
-            host.machine.cpu.WritePortBlock(kData, Bytes(512));
-            host.Send({0x3E});
+            host.AwaitCallForData();
+            host.SendFirmwareBlock();
             host.clock.RunFor(10ms);
             EXPECT_EQ(host.TakeEvent(), 17);
-            host.machine.cpu.WritePortBlock(kData, Bytes(512));
-            host.Send({0x3E});
+            host.SendFirmwareBlock();
          }, "command 3E"},
         {loadable, [](Host& host) {
             host.BeginDownload();
-            host.clock.RunFor(10ms);
-            EXPECT_EQ(host.TakeEvent(), 16);
-            host.machine.cpu.WritePortBlock(kData, Bytes(512));
-            host.Send({0x3E, 1});
+            host.AwaitCallForData();
+            host.SendFirmwareBlock(1);
          }, "command 3E with parameter 01"},
     };
     // clang-format on
@@ -216,15 +219,12 @@ TEST(BrooktroutBoard, AHostThatKeepsToTheRulesHearsOfNoFault) {
     loadable.port.attention = true;
     loadable.BeginDownload();
     for (int block = 0; block < 2; ++block) {
-        loadable.clock.RunFor(10ms);
-        EXPECT_EQ(loadable.TakeEvent(), 16);
-        loadable.machine.cpu.WritePortBlock(kData, Bytes(512, 0xF0));
-        loadable.Send({0x3E});
+        loadable.AwaitCallForData();
+        loadable.SendFirmwareBlock(0, 0xF0);
         loadable.clock.RunFor(10ms);
         EXPECT_EQ(loadable.TakeEvent(), 17);
     }
-    loadable.clock.RunFor(10ms);
-    EXPECT_EQ(loadable.TakeEvent(), 16);
+    loadable.AwaitCallForData();
     loadable.EndDownload();
     EXPECT_THAT(loadable.rack.Faults(), testing::IsEmpty());
 }
