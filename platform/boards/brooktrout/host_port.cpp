@@ -92,13 +92,13 @@ void HostPort::TakeCommand(uint8_t byte) {
     if (trace) trace->push_back(command);
     if (diesAtCommand == code) dead = true;
     // While the channel asks for attention, 11h and then 00h answer it. An 11h that is followed by anything else was
-    // meant for the channel itself, which may or may not take it there.
+    // meant for the channel itself, which may or may not take it there, unless a reset has come to clear it.
     if (std::exchange(paused_, false)) {
         if (command.code == Command::Resume) {
             attention = false;
             return;
         }
-        Interpret({Command::Pause});
+        if (command.code != Command::Reset) Interpret({Command::Pause});
     }
     if (attention && command == Command{Command::Pause}) {
         paused_ = true;
@@ -151,6 +151,7 @@ void HostPort::Clear() {
     nextEvent_.Cancel();
     showing_ = Showing::Nothing;
     written_.clear();
+    paused_ = false;
     offered_.clear();
     read_.reset();
     loading = false;
