@@ -38,7 +38,10 @@ void HostPort::WritePort(uint16_t port, uint8_t value) {
     switch (port - address_) {
         case kCode: TakeCommand(value); break;
         case kData:
-            if (attention && !loading && written_.empty()) Fault("block written while the channel asks for attention");
+            if (written_.empty()) {
+                if (attention && !loading) Fault("block written while the channel asks for attention");
+                readBeforeBlock_ = read_;
+            }
             written_.push_back(value);
             break;
         case kParameter: parameter_ = value; break;
@@ -89,6 +92,7 @@ void HostPort::TakeCommand(uint8_t byte) {
     if (code == Command::Acknowledge) return Acknowledge();
 
     const Command command{code, parameter_, std::exchange(written_, {})};
+    readBeforeCommand_ = command.block.empty() ? read_ : readBeforeBlock_;
     if (trace) trace->push_back(command);
     if (diesAtCommand == code) dead = true;
     // While the channel asks for attention, 11h and then 00h answer it. An 11h that is followed by anything else was
@@ -115,8 +119,8 @@ void HostPort::Interpret(const Command& command) {
 }
 
 bool HostPort::ReadSinceAsked(uint8_t code) {
-    const bool wasRead = read_[code];
-    read_[code] = false;
+    const bool wasRead = readBeforeCommand_[code];
+    read_[code] = readBeforeCommand_[code] = false;
     return wasRead;
 }
 
@@ -154,6 +158,7 @@ void HostPort::Clear() {
     paused_ = false;
     offered_.clear();
     read_.reset();
+    readBeforeCommand_.reset();
     loading = false;
 }
 
