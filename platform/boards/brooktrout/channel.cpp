@@ -79,6 +79,7 @@ void Channel::Stop() {
 void Channel::ReportReset() {
     const Bytes identity = parts_.fitting.loadable ? IdentityBlock(parts_.verdicts.cpu) : Bytes();
     parts_.port.Post({.code = Event::ResetDone, .block = identity}, kResetTime);
+    resetUnread_ = true;
 }
 
 bool Channel::Interpret(const Command& command) {
@@ -88,6 +89,11 @@ bool Channel::Interpret(const Command& command) {
         ReportReset();
         nextSetting_ = 0;
         return parts_.hasFirmware;
+    }
+    // After a reset it takes nothing but another before the host has read that the reset is done.
+    if (resetUnread_) {
+        if (!parts_.port.ReadSinceAsked(Event::ResetDone)) return false;
+        resetUnread_ = false;
     }
     if (activity_) return activity_->OnCommand(command);
     if (!parts_.hasFirmware) return PrepareDownload(command);

@@ -43,6 +43,8 @@ private:
 
     ChannelParts parts_;
     bool running_;
+    /// It has reported a reset that the host has not yet been seen to read.
+    bool resetUnread_ = false;
     std::bitset<2> downloadSettings_;  // the transfer mode and the block size
     bool prepared_ = false;
     /// The next setting to be given. None until the channel has been reset.

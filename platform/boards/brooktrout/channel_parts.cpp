@@ -15,6 +15,7 @@ ChannelParts::ChannelParts(pc::Pc& host, Exchange& exchange, const Fitting& wiri
       hasFirmware(!wiring.loadable) {}
 
 std::optional<Bytes> ChannelParts::TakeBlock(const Command& command) {
+    if (command.parameter != 0 || !port.ReadSinceAsked(Event::Ready)) return std::nullopt;
     if (!settings.dma) return command.block.size() == settings.blockSize ? std::optional(command.block) : std::nullopt;
     Bytes block(settings.blockSize);
     if (!command.block.empty() || !MayUseDma() || !machine.dma.ReadMemory(fitting.dmaChannel, block))

@@ -45,7 +45,9 @@ struct ChannelParts {
     ChannelParts(pc::Pc& host, Exchange& exchange, const Fitting& wiring, Station& station,
                  HostPort::Interpreter interpreter);
 
-    /// The block that the host has just announced, from the data port or by DMA. None when it is not there whole.
+    /// The block that the host has just announced with 3Eh, from the data port or by DMA. None when it is not there
+    /// whole, when the command has a parameter, or when the host began the block before it had read a call for data
+    /// since the block before.
     std::optional<formats::Bytes> TakeBlock(const Command& command);
     /// Moves a block into the host's memory. False when the host has not set that up.
     [[nodiscard]] bool DeliverByDma(formats::ByteView block);

@@ -31,9 +31,7 @@ public:
 private:
     enum class Step { Loading, Loaded, Done };
 
-    // Each block follows a call for data.
     bool Load(const Command& command) {
-        if (command.parameter != 0 || !parts_.port.ReadSinceAsked(Event::Ready)) return false;
         const std::optional<formats::Bytes> block = parts_.TakeBlock(command);
         if (!block) return false;
         if (parts_.port.trace) formats::Append(parts_.firmware, *block);

@@ -38,7 +38,10 @@ void HostPort::WritePort(uint16_t port, uint8_t value) {
     switch (port - address_) {
         case kCode: TakeCommand(value); break;
         case kData:
-            if (attention && !loading && written_.empty()) Fault("block written while the channel asks for attention");
+            if (written_.empty()) {
+                if (attention && !loading) Fault("block written while the channel asks for attention");
+                readBeforeBlock_ = read_;
+            }
             written_.push_back(value);
             break;
         case kParameter: parameter_ = value; break;
@@ -89,16 +92,17 @@ void HostPort::TakeCommand(uint8_t byte) {
     if (code == Command::Acknowledge) return Acknowledge();
 
     const Command command{code, parameter_, std::exchange(written_, {})};
+    readBeforeCommand_ = command.block.empty() ? read_ : readBeforeBlock_;
     if (trace) trace->push_back(command);
     if (diesAtCommand == code) dead = true;
     // While the channel asks for attention, 11h and then 00h answer it. An 11h that is followed by anything else was
-    // meant for the channel itself, which may or may not take it there.
+    // meant for the channel itself, which may or may not take it there, unless a reset has come to clear it.
     if (std::exchange(paused_, false)) {
         if (command.code == Command::Resume) {
             attention = false;
             return;
         }
-        Interpret({Command::Pause});
+        if (command.code != Command::Reset) Interpret({Command::Pause});
     }
     if (attention && command == Command{Command::Pause}) {
         paused_ = true;
@@ -115,8 +119,8 @@ void HostPort::Interpret(const Command& command) {
 }
 
 bool HostPort::ReadSinceAsked(uint8_t code) {
-    const bool wasRead = read_[code];
-    read_[code] = false;
+    const bool wasRead = readBeforeCommand_[code];
+    read_[code] = readBeforeCommand_[code] = false;
     return wasRead;
 }
 
@@ -151,8 +155,10 @@ void HostPort::Clear() {
     nextEvent_.Cancel();
     showing_ = Showing::Nothing;
     written_.clear();
+    paused_ = false;
     offered_.clear();
     read_.reset();
+    readBeforeCommand_.reset();
     loading = false;
 }
 

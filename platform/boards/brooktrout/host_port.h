@@ -30,7 +30,8 @@ public:
     /// Puts data behind the data port for the host to read.
     void Offer(formats::ByteView data) { offered_.assign(data.begin(), data.end()); }
     bool OfferWasRead() const { return offered_.empty(); }
-    /// Whether the host has read an event of that code since it was last asked.
+    /// Whether the host had read an event of that code since it was last asked, when it began the command at hand: at
+    /// the first byte of the command's block, if it has one.
     bool ReadSinceAsked(uint8_t code);
     bool dmaEnabled() const { return dmaEnabled_; }
     /// Forgets the events and the data on their way.
@@ -94,7 +95,9 @@ private:
     Showing showing_ = Showing::Nothing;
     uint8_t eventBit_ = 0;
     size_t eventBytesRead_ = 0;
-    std::bitset<128> read_;  // by event code
+    std::bitset<128> read_;               // by event code
+    std::bitset<128> readBeforeBlock_;    // when the first byte of the block on its way came
+    std::bitset<128> readBeforeCommand_;  // when the command at hand began
 
     std::vector<std::string> faults_;
 };

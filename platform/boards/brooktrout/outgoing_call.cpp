@@ -18,6 +18,7 @@ class OutgoingCall final : public Activity {
 public:
     OutgoingCall(ChannelParts& parts, std::string dialString)
         : parts_(parts), dialString_(std::move(dialString)), silence_(parts.machine.clock) {
+        parts_.port.ReadSinceAsked(Event::Ready);  // A call for data from before is none for this call.
         parts_.port.Post({Event::DialResult, parts_.verdicts.dialResult});
         if (parts_.verdicts.dialResult != 0) step_ = Step::Over;
     }

@@ -113,6 +113,21 @@ TEST_F(Failure, ADeadChannelFailsItsRestartAndServesAgainWhenItRevives) {
     ExpectAFaxToGoThrough();
 }
 
+// The restart after the failed one resets a channel that is still waiting for the second half of an attention pair.
+TEST_F(Failure, AChannelThatStaysBusyAfterAnAttentionRequestFailsItsSetUpAndServesAgain) {
+    Start();
+    boards::brooktrout::HostPort& port = pc->Port(0);
+    port.busyAfterEachCommand = 2ms;
+    port.attention = port.attentionAfterEachBlock = true;
+    const auto& trace = Trace(0);
+    const int16_t slot = SendPage(kLine1, small);
+    AwaitCommand(trace, Command::Pause);
+    ASSERT_EQ(trace.back().code, Command::Pause);
+    port.StayBusy(15s);
+    ExpectEnd(slot, -647, 0xFFFD);
+    ExpectAFaxToGoThrough();
+}
+
 TEST_F(Failure, AChannelThatStaysBusyWithAnEventPendingHoldsTheMachineForTenSeconds) {
     Start();
     pc->Port(0).StayBusy(1h);

@@ -52,6 +52,23 @@ const std::vector<Command> kConfiguration = {
 
 using Chain = std::vector<Command>;
 
+/// Answers on the first ring and greets the caller, who may then send.
+class FarEnd final : public Station {
+public:
+    FarEnd(Exchange& exchange, int number) : line_(exchange, number, *this) {}
+
+private:
+    void OnRing(int, const std::string&) override {
+        if (line_.Answer()) line_.Send(Hello{});
+    }
+    void OnCallOutcome(CallOutcome) override {}
+    void OnFrame(const Frame&) override {}
+    void OnSent() override {}
+    void OnHangUp() override {}
+
+    TelephoneLine line_;
+};
+
 Chain Edited(Chain chain, const std::function<void(Chain&)>& edit) {
     edit(chain);
     return chain;
@@ -61,6 +78,11 @@ Chain::iterator Find(Chain& chain, uint8_t code) {
 }
 void Replace(Chain& chain, const Command& command) { *Find(chain, command.code) = command; }
 void Remove(Chain& chain, uint8_t code) { chain.erase(Find(chain, code)); }
+
+const Chain kRomConfiguration = Edited(kConfiguration, [](Chain& chain) {
+    Remove(chain, 0x40);
+    Remove(chain, 0x21);
+});
 
 struct Host {
     explicit Host(const Line& line = {})
@@ -96,11 +118,15 @@ struct Host {
         return machine.cpu.ReadPort(kCode);
     }
 
-    /// Resets a board that takes firmware, whose channel then reports itself.
-    void ResetBoard() {
+    /// Resets a board that takes firmware.
+    void WriteBoardReset() {
         const std::pair<uint16_t, uint8_t> reset[] = {{0x300, 0x5E}, {0x303, 0x00}, {0x303, 0xFF}, {0x303, 0x00},
                                                       {0x300, 0x56}, {0x303, 0x51}, {0x304, 0x00}};
         for (const auto& [address, value] : reset) machine.cpu.WritePort(address, value);
+    }
+    /// The same, and reads how its channel then reports itself.
+    void ResetBoard() {
+        WriteBoardReset();
         clock.RunFor(30ms);
         EXPECT_EQ(TakeEvent(128), 3);
     }
@@ -114,8 +140,8 @@ struct Host {
         clock.RunFor(10ms);
         EXPECT_EQ(TakeEvent(), 16);
     }
-    /// Writes a block of firmware.
-    void SendFirmwareBlock(uint8_t parameter = 0, uint8_t fill = 0) {
+    /// Writes a block of firmware or of a page.
+    void SendBlock(uint8_t parameter = 0, uint8_t fill = 0) {
         machine.cpu.WritePortBlock(kData, Bytes(512, fill));
         Send({0x3E, parameter});
     }
@@ -135,12 +161,29 @@ struct Host {
         clock.RunFor(30ms);
         TakeEvent(line.subtype == kLoadableBoard ? 128 : 0);
     }
+    /// Has a channel from ROM call the far end, and begins a page once it is called for.
+    void BeginPage() {
+        PrepareForSettings({});
+        SendAll(kRomConfiguration);
+        Send({0x37, 9, {'W', '5', '5', '5', '0', '1', '0', '1', 0}});
+        clock.RunFor(10ms);
+        EXPECT_EQ(TakeEvent(), 10);
+        Send({0x2B, 15});
+        clock.RunFor(5s);
+        EXPECT_EQ(TakeEvent(128), 33);
+        EXPECT_EQ(TakeEvent(), 26);
+        SendAll({{0x2A}, {0x41, 0}, {0x50, 1}});
+        clock.RunFor(3s);
+        EXPECT_EQ(TakeEvent(), 16);
+        SendAll({{0x57, 2, {3, 0}}, {0x00}});
+    }
 
     pc::Clock clock;
     pc::Pc machine{clock, {}};
     Exchange exchange{clock};
     Rack rack;
     HostPort& port;
+    FarEnd farEnd{exchange, 1};
     uint8_t sequenceBit = 0;
 };
 
@@ -153,8 +196,11 @@ TEST(BrooktroutBoard, ReportsWhatAHostDoesWrong) {
         {{}, [](Host& host) { host.port.StayBusy(1s); host.Issue(0x25); }, "while busy"},
         {{}, [](Host& host) { host.port.attention = true; host.Issue(0x48, 2, Bytes{1, 2}); }, "asks for attention"},
         {{}, [](Host& host) { host.SendAll({{0x11}, {0x00}}); }, "command 11"},
-        {{}, [](Host& host) { host.Send({0x01}); host.port.attention = true; host.SendAll({{0x11}, {0x1A, 0x12}}); },
-         "command 11"},
+        {{}, [](Host& host) {
+            host.PrepareForSettings({});
+            host.port.attention = true;
+            host.SendAll({{0x11}, {0x1A, 0x12}});
+         }, "command 11"},
         {{}, [](Host& host) { host.Issue(0x37, 3, Bytes{'W', '1', 0}); }, "command 37"},
         {{}, [](Host& host) { host.Issue(0x27); }, "command 27"},
         {{}, [](Host& host) { host.Issue(0x48, 3, Bytes{1, 2}); }, "command 48"},
@@ -165,32 +211,66 @@ TEST(BrooktroutBoard, ReportsWhatAHostDoesWrong) {
         {{}, [](Host& host) { host.machine.cpu.ReadPort(kData); }, "where there are none"},
         {{}, [](Host& host) { host.machine.cpu.WritePort(kStatus, 0x01); }, "status port"},
         // The configuration in another order, or with another byte in a block.
-        {{}, [](Host& host) { host.Send({0x01}); host.SendAll({{0x1B, 0x12}, {0x1A, 0x12}}); }, "command 1B"},
+        {{}, [](Host& host) { host.PrepareForSettings({}); host.SendAll({{0x1B, 0x12}, {0x1A, 0x12}}); }, "command 1B"},
         {{}, [](Host& host) {
-            host.Send({0x01});
+            host.PrepareForSettings({});
             host.SendAll(Edited(kConfiguration, [](Chain& chain) { Find(chain, 0x2C)->block[16] = 0x04; }));
          }, "command 2C"},
+        // Nothing but a reset before the host has read that the last one is done, be it the channel's or the board's.
+        {{}, [](Host& host) { host.SendAll({{0x01}, {0x1A, 0x12}}); }, "command 1A"},
+        {loadable, [](Host& host) {
+            host.WriteBoardReset();
+            host.clock.RunFor(30ms);
+            host.Send({0x14, 0});
+         }, "command 14"},
         // The firmware comes after 11h, each block of it only once the host has read a call for data, and 3Eh has no
         // parameter.
         {loadable, [](Host& host) { host.ResetBoard(); host.SendAll({{0x14, 0}, {0x20, 4}, {0x61, 2}}); }, "command 61"},
         {loadable, [](Host& host) {
             host.BeginDownload();
             host.clock.RunFor(10ms);
-            host.SendFirmwareBlock();
+            host.SendBlock();
          }, "command 3E"},
         {loadable, [](Host& host) {
             host.BeginDownload();
             host.AwaitCallForData();
-            host.SendFirmwareBlock();
+            host.SendBlock();
             host.clock.RunFor(10ms);
             EXPECT_EQ(host.TakeEvent(), 17);
-            host.SendFirmwareBlock();
+            host.SendBlock();
          }, "command 3E"},
         {loadable, [](Host& host) {
             host.BeginDownload();
             host.AwaitCallForData();
-            host.SendFirmwareBlock(1);
+            host.SendBlock(1);
          }, "command 3E with parameter 01"},
+        {loadable, [](Host& host) {
+            host.BeginDownload();
+            host.clock.RunFor(10ms);
+            host.machine.cpu.WritePortBlock(kData, Bytes(512));
+            EXPECT_EQ(host.TakeEvent(), 16);
+            host.Send({0x3E});
+         }, "command 3E"},
+        // The same for the blocks of a page: each begun after a call for data since the last, and announced without a
+        // parameter.
+        {{}, [](Host& host) { host.BeginPage(); host.SendBlock(1); }, "command 3E with parameter 01"},
+        {{}, [](Host& host) {
+            host.BeginPage();
+            host.SendBlock();
+            host.clock.RunFor(2s);
+            EXPECT_EQ(host.TakeEvent(), 17);
+            host.clock.RunFor(2s);
+            host.SendBlock();
+         }, "command 3E"},
+        {{}, [](Host& host) {
+            host.BeginPage();
+            host.SendBlock();
+            host.clock.RunFor(2s);
+            EXPECT_EQ(host.TakeEvent(), 17);
+            host.machine.cpu.WritePortBlock(kData, Bytes(512));
+            EXPECT_EQ(host.TakeEvent(), 16);
+            host.Send({0x3E});
+         }, "command 3E"},
     };
     // clang-format on
     for (const auto& [line, misbehave, fault] : cases) {
@@ -202,11 +282,13 @@ TEST(BrooktroutBoard, ReportsWhatAHostDoesWrong) {
 
 TEST(BrooktroutBoard, AHostThatKeepsToTheRulesHearsOfNoFault) {
     Host rom;
+    // A reset may come at any time: before the last one is known to be done, and between the two commands that answer
+    // a call for attention, whose first it clears.
+    rom.port.attention = true;
+    rom.SendAll({{0x01}, {0x11}});
     rom.PrepareForSettings({});
-    rom.SendAll(Edited(kConfiguration, [](Chain& chain) {
-        Remove(chain, 0x40);
-        Remove(chain, 0x21);
-    }));
+    rom.port.attention = false;
+    rom.SendAll(kRomConfiguration);
     rom.SendAll({{0x27}, {0x16}});
     // A driver that is installed anew counts from the start.
     ASSERT_EQ(rom.sequenceBit, 0x80);
@@ -214,19 +296,32 @@ TEST(BrooktroutBoard, AHostThatKeepsToTheRulesHearsOfNoFault) {
     rom.Issue(0x01);
     EXPECT_THAT(rom.rack.Faults(), testing::IsEmpty());
 
-    // Two blocks of firmware, each after its call for data, while the channel asks for attention.
+    // Two blocks of firmware, each after its call for data, while the channel asks for attention. A reset of the board
+    // clears an 11h too.
     Host loadable({.subtype = kLoadableBoard});
     loadable.port.attention = true;
+    loadable.Send({0x11});
     loadable.BeginDownload();
     for (int block = 0; block < 2; ++block) {
         loadable.AwaitCallForData();
-        loadable.SendFirmwareBlock(0, 0xF0);
+        loadable.SendBlock(0, 0xF0);
         loadable.clock.RunFor(10ms);
         EXPECT_EQ(loadable.TakeEvent(), 17);
     }
     loadable.AwaitCallForData();
     loadable.EndDownload();
     EXPECT_THAT(loadable.rack.Faults(), testing::IsEmpty());
+
+    // The same for two blocks of a page.
+    Host sender;
+    sender.BeginPage();
+    for (int block = 0; block < 2; ++block) {
+        sender.SendBlock();
+        sender.clock.RunFor(2s);
+        EXPECT_EQ(sender.TakeEvent(), 17);
+        EXPECT_EQ(sender.TakeEvent(), 16);
+    }
+    EXPECT_THAT(sender.rack.Faults(), testing::IsEmpty());
 }
 
 TEST(BrooktroutBoard, TakesEachConfigurationInItsOwnOrderAndWithItsOwnBytes) {
@@ -243,8 +338,7 @@ TEST(BrooktroutBoard, TakesEachConfigurationInItsOwnOrderAndWithItsOwnBytes) {
     // clang-format off
     const Variant variants[] = {
         {"plain", with([](Line&) {}), kConfiguration},
-        {"from ROM", {}, Edited(kConfiguration, [](Chain& chain) { Remove(chain, 0x40);
-        Remove(chain, 0x21); })},
+        {"from ROM", {}, kRomConfiguration},
         {"country 1", with([](Line& line) { line.config.countryCode = 1; }), Edited(kConfiguration, [](Chain& chain) {
             for (const Command& command : Chain{{0x1A, 0x0E}, {0x1B, 0x0E}, {0x1C, 0x94}, {0x1D, 7}, {0x1E, 0x0F},
                                                 {0x19, 4, {0x46, 0x0A, 0x28, 0x3C}}, {0x23, 1},
