@@ -1,5 +1,7 @@
 #include "driver/satisfaxtion/call_setup.h"
 
+#include <utility>
+
 #include "driver/core/tasks/states.h"
 #include "driver/satisfaxtion/board_status.h"
 #include "driver/satisfaxtion/ioctl.h"
@@ -42,9 +44,15 @@ bool CallToTake(const Line& line) { return line.unsolicited.code == Code::Incomi
 bool KeepingIncomingCall(Line& line, const std::function<bool()>& commands) {
     // A message that has been taken must not pass for one that came in meanwhile.
     if (!line.unsolicitedPending) line.unsolicited = CommandBlock();
+    const bool keeps = std::exchange(line.keepsIncomingCall, AnswersCalls(line));
     const bool done = commands();
-    if (CallToTake(line)) line.unsolicitedPending = true;
-    return done;
+    line.keepsIncomingCall = keeps;
+    if (!CallToTake(line)) return done;
+    line.unsolicitedPending = true;
+    // The line was busy rather than failing: like a job whose remote side turns out to send, the job is tried again
+    // after the reception without using up an attempt.
+    if (line.taskSlot != 0) line.Fail(CasErrorCode::RemoteWillSend);
+    return false;
 }
 
 bool HoldsIncomingCall(const Line& line) { return line.unsolicitedPending && CallToTake(line); }
@@ -75,11 +83,8 @@ bool ConfigureCall(Line& line) {
 }
 
 bool RestartLine(Line& line, StateHandler next, StateHandler fail) {
-    const bool restarted = KeepingIncomingCall(line, [&] {
-        // Set up anew, the board would hang up on the call that it has answered.
-        if (HoldsIncomingCall(line)) return line.RecordFailure(CasErrorCode::BoardRefused);
-        return ConfigureCall(line) && (AnswersCalls(line) ? StartAnswering(line) : StopAnswering(line));
-    });
+    const bool restarted = KeepingIncomingCall(
+        line, [&] { return ConfigureCall(line) && (AnswersCalls(line) ? StartAnswering(line) : StopAnswering(line)); });
     line.state = restarted ? next : fail;
     return restarted;
 }

@@ -7,10 +7,10 @@
 /// What the board is told before a call and between calls. A failure is recorded in the line.
 namespace driver::satisfaxtion {
 
-/// Runs commands at a moment when the board may answer a call. The exchange that meets the call fails, but the call
-/// is left for the tick poll.
+/// Runs commands at a moment when the board may answer a call. When it has, or had already, they stop before the next
+/// command and fail, and the call is left to be received: by the tick poll, or after a job that gives way to it.
 [[nodiscard]] bool KeepingIncomingCall(Line& line, const std::function<bool()>& commands);
-/// Whether the board has answered a call that is left for the tick poll.
+/// Whether the board has answered a call that is left to be received.
 bool HoldsIncomingCall(const Line& line);
 
 [[nodiscard]] bool CheckLineStatus(Line& line);

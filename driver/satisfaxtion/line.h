@@ -90,6 +90,8 @@ struct Line final : LineRecord {
 
     CommandBlock unsolicited;  ///< The last message that the board sent unasked.
     bool unsolicitedPending = false;
+    /// While set, no command reaches the board once it has reported a call, so that none hangs the call up.
+    bool keepsIncomingCall = false;
     Code lastCommand{};
     uint16_t bulkCount = 0;
 };

@@ -55,6 +55,9 @@ bool WaitBoardResponse(Line& line, CommandBlock& response) {
 
 bool WriteBoardCommand(Line& line, CommandBlock& block) {
     if (DropBoardResponse(line) && !ExcuseStrayResponse(line)) return false;
+    if (line.keepsIncomingCall && line.unsolicited.code == Code::IncomingCall) {
+        return line.RecordFailure(CasErrorCode::BoardRefused);
+    }
     if (!PollBoard(line, kBoardTicks, [&] { return line.ports.TakesCommand(); })) {
         return line.RecordFailure(CasErrorCode::TimeOut);
     }

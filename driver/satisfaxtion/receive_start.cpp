@@ -93,6 +93,11 @@ void StartPolledReceive(Line& line, StateHandler next, StateHandler fail) {
 
 void ReceiveAfterSend(LineRecord& record) {
     Line& line = Line::Of(record);
+    // The job gave way to a call that the board answered while the line was set up for it.
+    if (HoldsIncomingCall(line)) {
+        line.state = HardwareTick2;
+        return;
+    }
     if (line.state != ReceiveAfterSend) line.timeoutSum = 0;
     const std::optional<BoardStatus> status = ReadBoardStatus(line);
     if (status && status->movesData()) return BeginReception(line, *status);

@@ -57,13 +57,13 @@ void SendControlFile(LineRecord& record) {
 
 void OpenWorkFile(Line& line, StateHandler next, StateHandler fail) {
     DropBoardResponse(line);
-    TakeUnsolicited(line);
+    if (!HoldsIncomingCall(line)) TakeUnsolicited(line);
     line.call = {};
     if (!line.converter.Open()) {
         const std::string path = line.converter.workFile().Path();
         return line.Fail(line.driver.log.LogDosError(line, "Cannot create work file", path), fail);
     }
-    line.state = ProgramCall(line) ? next : fail;
+    line.state = KeepingIncomingCall(line, [&] { return ProgramCall(line); }) ? next : fail;
 }
 
 void ConvertSendData(Line& line, StateHandler next, StateHandler fail, ByteView data) {

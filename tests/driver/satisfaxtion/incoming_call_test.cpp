@@ -44,43 +44,90 @@ TEST_F(IncomingCall, ACallThatComesInJustAsTheLineLooksForATaskIsReceived) {
     }
     EXPECT_EQ(StatusOf(sender.AwaitLog(1)), 0);
     EXPECT_EQ(StatusOf(receiver.AwaitLog(1)), 0);
-    EXPECT_THAT(receiver.Transactions(), Contains("0 IntelIoctlWriteRead FFFD 0000"));
 }
 
-TEST_F(IncomingCall, ACallThatTheBoardAnswersWhileTheLineIsSetUpIsReceived) {
+TEST_F(IncomingCall, ACallThatTheBoardAnswersWhileTheLineIsSetUpIsReceivedAndTheJobGoesOutAfterwards) {
+    enum class Job { None, Send, Poll };
     struct Case {
         std::string_view moment;
-        bool byPoll;        // Else a notification of the board restarts the line.
-        int configuration;  // In which the board answers: a poll configures the board twice, to take it and to dial.
+        Job job;  // Without one, a notification of the board restarts the line.
+        // The board is slow over this command, the how-manieth since the line set out. A job's line is set up twice:
+        // to take the job, and to send or to poll.
+        int command;
+        int occurrence;
     };
-    int number = 5550102;
-    for (const auto& [moment, byPoll, configuration] :
-         {Case{"a restart", false, 1}, Case{"the restart for a poll", true, 1}, Case{"a poll", true, 2}}) {
+    constexpr int kBeginConfiguration = 11;
+    constexpr int kAnswerRings = 20;  // The last command of a restart.
+    KildarPc& holder = Start();       // 5550102 offers a document to each poll.
+    int number = 5550103;
+    const Page sent = MakePage(20, 7);
+    const Page offered = MakePage(25, 8);
+    for (const auto& [moment, job, command, occurrence] : {
+             Case{"a restart", Job::None, kBeginConfiguration, 1},
+             Case{"the restart for a send", Job::Send, kBeginConfiguration, 1},
+             Case{"the restart for a poll", Job::Poll, kBeginConfiguration, 1},
+             Case{"the end of the restart for a send", Job::Send, kAnswerRings, 1},
+             Case{"the end of the restart for a poll", Job::Poll, kAnswerRings, 1},
+             Case{"the set-up of a send", Job::Send, kBeginConfiguration, 2},
+             Case{"the set-up of a poll", Job::Poll, kBeginConfiguration, 2},
+         }) {
         SCOPED_TRACE(moment);
         KildarPc& receiver = Start();
+        if (job == Job::Poll) {
+            holder.drive.Write("OFFER.DCX", MakeDcx({offered}));
+            ControlFile offer = ControlFile::Task("0", {"OFFER.DCX"});
+            offer.header.eventType = EventType::PolledSend;
+            holder.Submit(offer);
+        }
         receiver.RunTicks(600);
         const int slot = SendTo(std::to_string(number++));
         // The exchange rings the line two seconds after the dial.
         ASSERT_TRUE(sender.RunUntil([&] { return sender.Board(0).InCall() || sender.Board(1).InCall(); }));
 
-        // The board is slow over the start of that configuration, and answers the call meanwhile.
+        // The board is slow over that command, and answers the call meanwhile.
         Board& board = receiver.Board();
-        board.onCommand = [&, count = configuration](const Message& command) mutable {
-            if (command.code != 11 || --count != 0) return;
+        board.onCommand = [&, code = command, count = occurrence](const Message& given) mutable {
+            if (given.code != code || --count != 0) return;
             for (int step = 0; step < 1000 && !board.InCall(); ++step) clock.Advance(10ms);
         };
-        if (byPoll) {
-            ControlFile poll = ControlFile::Task("5550109", {});
+        int jobSlot = 0;
+        const size_t sentBefore = sender.EntryCount(QueueType::Receive);
+        if (job == Job::Send) {
+            jobSlot = receiver.Send("5550101", "B.PCX", MakePcx(sent));
+        } else if (job == Job::Poll) {
+            ControlFile poll = ControlFile::Task("5550102", {});
             poll.header.eventType = EventType::PolledReceive;
-            receiver.Submit(poll);
+            jobSlot = receiver.Submit(poll);
         } else {
             board.Post({-7});
         }
 
         EXPECT_EQ(StatusOf(sender.AwaitLog(slot)), 0);
-        ASSERT_TRUE(receiver.RunUntil([&] { return receiver.EntryCount(QueueType::Receive) != 0; }));
-        EXPECT_TRUE(AwaitPages(receiver, receiver.Slots(QueueType::Receive).back()) == Pages{page});
-        EXPECT_THAT(receiver.Transactions(), Contains("0 IntelIoctlWriteRead FFFD 0000"));
+        const auto callSlot = [&]() -> std::optional<uint16_t> {
+            for (const uint16_t entry : receiver.Slots(QueueType::Receive)) {
+                if (entry != jobSlot) return entry;
+            }
+            return std::nullopt;
+        };
+        if (!receiver.RunUntil([&] { return callSlot().has_value(); }, 10min)) {
+            ADD_FAILURE() << "the call is lost";
+            continue;
+        }
+        EXPECT_TRUE(AwaitPages(receiver, *callSlot()) == Pages{page});
+        if (job == Job::None) continue;
+
+        // The job gave way to the call without using up its one attempt.
+        const ControlFile done = receiver.AwaitLog(jobSlot);
+        EXPECT_EQ(StatusOf(done), 0);
+        if (StatusOf(done) != 0) continue;
+        if (job == Job::Send) {
+            EXPECT_EQ(done.header.previousStatus, Status::RemoteWillSend);
+            EXPECT_EQ(done.header.retryCount, 0);
+            ASSERT_TRUE(sender.RunUntil([&] { return sender.EntryCount(QueueType::Receive) > sentBefore; }, 1min));
+            EXPECT_TRUE(AwaitPages(sender, sender.Slots(QueueType::Receive).back()) == Pages{sent});
+        } else {
+            EXPECT_TRUE(AwaitPages(receiver, jobSlot) == Pages{offered});
+        }
     }
 }
 
