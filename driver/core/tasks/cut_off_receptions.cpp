@@ -53,7 +53,8 @@ std::optional<Scanlines> CountScanlines(LineRecord& line, dos::File& dcx, uint32
     if (!dcx.Seek(start)) return std::nullopt;
     Block block;
     for (uint32_t at = start; at < end && found.count < kMostScanlines;) {
-        const std::optional<ByteSpan> read = dcx.ReadSome(ByteSpan(block).first(std::min<size_t>(kBlockSize, end - at)));
+        const std::optional<ByteSpan> read =
+            dcx.ReadSome(ByteSpan(block).first(std::min<size_t>(kBlockSize, end - at)));
         if (!read) return std::nullopt;
         if (read->empty()) break;
         for (const uint8_t byte : *read) {
@@ -75,7 +76,8 @@ std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
     dos::File dcx = dos::File::Open(files, path, dos::OpenMode::ReadWriteDenyWrite);
     DcxHeader table;
     if (!dcx || !dcx.Read(table)) {
-        const bool noPage = files.extendedError == dos::Error::FileNotFound || files.extendedError == dos::Error::EndOfFile;
+        const bool noPage =
+            files.extendedError == dos::Error::FileNotFound || files.extendedError == dos::Error::EndOfFile;
         return noPage ? std::optional<size_t>(0) : std::nullopt;
     }
     const std::optional<uint32_t> size = dcx.SeekToEnd();
@@ -95,8 +97,7 @@ std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
                 kept.push_back(page->offset);
                 continue;
             }
-            const std::optional<Scanlines> counted =
-                CountScanlines(line, dcx, page->offset + sizeof header, page->end);
+            const std::optional<Scanlines> counted = CountScanlines(line, dcx, page->offset + sizeof header, page->end);
             if (!counted) return std::nullopt;
             scanlines = *counted;
         }

@@ -135,10 +135,16 @@ TEST_F(CutOff, AFaxKeepsItsWholeScanlinesAndIsCompleted) {
         {"fine pages", true, {MakePage(30, 1), MakePage(7, 2)}, {}, {}},
         {"normal resolution", false, {MakePage(3, 3)}, {}, {}},
         {"a scanline cut short", true, {MakePage(5, 4), MakePage(4, 5)}, {}, partOfARow},
-        {"a page without a whole scanline", true, {MakePage(5, 6)}, {{Kind::Boundary}, {Kind::PageData, partOfARow}},
+        {"a page without a whole scanline",
+         true,
+         {MakePage(5, 6)},
+         {{Kind::Boundary}, {Kind::PageData, partOfARow}},
          {}},
-        {"normal resolution, and a page without a whole scanline", false, {MakePage(2, 7)},
-         {{Kind::Boundary}, {Kind::PageData, partOfARow}}, {}},
+        {"normal resolution, and a page without a whole scanline",
+         false,
+         {MakePage(2, 7)},
+         {{Kind::Boundary}, {Kind::PageData, partOfARow}},
+         {}},
     };
     for (const auto& [name, fine, pages, after, appended] : cases) {
         SCOPED_TRACE(name);
@@ -152,9 +158,9 @@ TEST_F(CutOff, AFaxKeepsItsWholeScanlinesAndIsCompleted) {
             size += sizeof(PcxHeader) + Stored(page, fine).size();
         }
         const std::string dcx = FaxPc::InQueue("1.DCX");
-        EXPECT_EQ(RecordAt<PcxHeader>(pc->drive.Read(dcx), size - Stored(pages.back(), fine).size() -
-                                                                sizeof(PcxHeader)).ymax,
-                  after.empty() ? kNoScanlineYet : expected.back().size() - 1);
+        EXPECT_EQ(
+            RecordAt<PcxHeader>(pc->drive.Read(dcx), size - Stored(pages.back(), fine).size() - sizeof(PcxHeader)).ymax,
+            after.empty() ? kNoScanlineYet : expected.back().size() - 1);
         Bytes file = pc->drive.Read(dcx);
         Append(file, appended);
         pc->drive.Write(dcx, file);
