@@ -133,7 +133,7 @@ void DiscardEmptyFax(LineRecord& line, const std::string& dcxPath) {
 bool IsReceived(EventType type) { return type == EventType::Received || type == EventType::PolledReceive; }
 
 void CompleteReception(Driver& driver, uint16_t slot) {
-    // The line that received it is of no concern any more: a record serves for the event's data.
+    // A line's record holds the event as the line that received it did, for the code that completes it there.
     LineRecord line(driver, 0);
     line.receiveSlot = slot;
     {
