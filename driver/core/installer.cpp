@@ -5,6 +5,7 @@
 #include "driver/core/config/config_file.h"
 #include "driver/core/config/surroundings.h"
 #include "driver/core/queue/index_stores.h"
+#include "driver/core/tasks/cut_off_receptions.h"
 
 namespace driver {
 namespace {
@@ -82,6 +83,7 @@ Outcome SetUpQueue(Driver& driver, uint32_t& residentEnd) {
     if (Outcome failure = MakeIndexStore(driver.dos, driver.config.queueSize, driver.settings, residentEnd, store)) {
         return failure;
     }
+    CompleteCutOffReceptions(driver);
     if (driver.queue.Rebuild(std::move(store))) return std::nullopt;
     driver.queue.ReleaseStore();
     return InstallFailure{9, "Cannot open CHRONO.DAT\r\n"};

@@ -31,6 +31,9 @@ public:
     [[nodiscard]] bool ReadAll(formats::ByteSpan buffer);
     [[nodiscard]] bool WriteAll(formats::ByteView data);
 
+    /// Makes the file end at the position, which a DOS write of no bytes does.
+    [[nodiscard]] bool EndHere() { return system_->Write(handle_, {}).has_value(); }
+
     [[nodiscard]] bool Seek(uint32_t offset);
     [[nodiscard]] std::optional<uint32_t> SeekToEnd();
     [[nodiscard]] std::optional<uint32_t> Position();

@@ -79,6 +79,7 @@ std::optional<size_t> FileSystem::Read(Handle handle, formats::ByteSpan buffer) 
 std::optional<size_t> FileSystem::Write(Handle handle, formats::ByteView data) {
     OpenFile* file = Begin(FileCall::Write, handle);
     if (file == nullptr) return std::nullopt;
+    if (data.empty()) return EndAtPosition(*file);
     const uint64_t size = freeSpace ? StatusOf(file->descriptor).st_size : 0;
     const uint64_t limit = freeSpace ? std::min(size + *freeSpace, kLargestFile) : kLargestFile;
     const uint64_t room = limit - std::min<uint64_t>(limit, file->position);
@@ -87,6 +88,14 @@ std::optional<size_t> FileSystem::Write(Handle handle, formats::ByteView data) {
     file->position += count;
     if (freeSpace && count > 0 && file->position > size) *freeSpace -= file->position - size;
     return count;
+}
+
+std::optional<size_t> FileSystem::EndAtPosition(OpenFile& file) {
+    const uint64_t size = StatusOf(file.descriptor).st_size;
+    if (freeSpace && file.position > size + *freeSpace) return Fail(Error::DiskFull);
+    if (ftruncate(file.descriptor, file.position) != 0) return Fail(HostError());
+    if (freeSpace) *freeSpace = *freeSpace + size - file.position;
+    return 0;
 }
 
 std::optional<uint32_t> FileSystem::Seek(Handle handle, Origin origin, uint32_t offset) {

@@ -34,7 +34,8 @@ public:
     [[nodiscard]] std::optional<Handle> Create(std::string_view path);
     void Close(Handle handle);
 
-    /// These give the bytes moved: fewer at the end of the file, or when the disk is full.
+    /// These give the bytes moved: fewer at the end of the file, or when the disk is full. As in DOS, a write of no
+    /// bytes makes the file end at the position.
     [[nodiscard]] std::optional<size_t> Read(Handle handle, formats::ByteSpan buffer);
     [[nodiscard]] std::optional<size_t> Write(Handle handle, formats::ByteView data);
 
@@ -68,6 +69,7 @@ private:
 
     bool Begin(FileCall call, std::string_view path);
     OpenFile* Begin(FileCall call, Handle handle);
+    std::optional<size_t> EndAtPosition(OpenFile& file);
     std::optional<Handle> OpenOnHost(std::string_view path, int flags);
     std::optional<std::string> Locate(std::string_view path, bool mayBeAbsent);
     void GiveBackSpaceOf(const std::string& hostPath);

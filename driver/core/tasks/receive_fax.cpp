@@ -1,5 +1,6 @@
 #include "driver/core/driver.h"
 #include "driver/core/tasks/completion.h"
+#include "driver/core/tasks/event_files.h"
 #include "driver/core/tasks/received_pages.h"
 #include "driver/core/tasks/reception.h"
 #include "driver/core/tasks/states.h"
@@ -49,13 +50,7 @@ PageFault CompleteEvent(LineRecord& line) {
     line.dataHandle.Close();
     line.header.fileCount = 1;
     SealReceiveHeader(line);
-
-    const std::string receivePath = driver.queue.ControlPath(QueueType::Receive, line.receiveSlot);
-    if (!WriteEvent(dos::File::Open(driver.dos.files, receivePath, dos::OpenMode::ReadWriteDenyWrite), line)) {
-        return PageFault::ReceiveFile;
-    }
-    const std::string logPath = driver.queue.ControlPath(QueueType::Log, line.receiveSlot);
-    if (!WriteEvent(dos::File::Create(driver.dos.files, logPath), line)) return PageFault::LogFile;
+    if (const PageFault fault = WriteFaxEvent(line); fault != PageFault::None) return fault;
 
     EnterReceivedEvent(line);
     if (line.header.eventType == EventType::PolledReceive) {
@@ -100,6 +95,16 @@ PageFault ReceivePages(LineRecord& line) {
 }
 
 }  // namespace
+
+PageFault WriteFaxEvent(LineRecord& line) {
+    Driver& driver = line.driver;
+    const std::string receivePath = driver.queue.ControlPath(QueueType::Receive, line.receiveSlot);
+    if (!WriteEvent(dos::File::Open(driver.dos.files, receivePath, dos::OpenMode::ReadWriteDenyWrite), line)) {
+        return PageFault::ReceiveFile;
+    }
+    const std::string logPath = driver.queue.ControlPath(QueueType::Log, line.receiveSlot);
+    return WriteEvent(dos::File::Create(driver.dos.files, logPath), line) ? PageFault::None : PageFault::LogFile;
+}
 
 void TaskReceiveDcx(LineRecord& line) {
     line.driver.log.Line(line, "TaskReceiveDcx ");

@@ -1,5 +1,6 @@
 #include "driver/core/driver.h"
 #include "driver/core/tasks/completion.h"
+#include "driver/core/tasks/event_files.h"
 #include "driver/core/tasks/reception.h"
 #include "driver/core/tasks/states.h"
 
@@ -59,23 +60,10 @@ bool CompleteFile(LineRecord& line) {
     return event.WriteAt(0, line.header);
 }
 
-bool WriteFinalFiles(LineRecord& line) {
-    dos::File event = OpenEvent(line);
-    if (!event || !event.Write(line.header) || !event.Seek(0)) return false;
-    dos::File log = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Log));
-    if (!log) return false;
-    for (;;) {
-        // A read that fails ends the copy as the end of the file does: the files received stay the event's.
-        const std::optional<ByteSpan> block = event.ReadSome(line.dataBuffer);
-        if (!block || block->empty()) return true;
-        if (!log.WriteAll(*block)) return false;
-    }
-}
-
 void EndCall(LineRecord& line) {
     line.dataHandle.Close();
     SealReceiveHeader(line);
-    if (!WriteFinalFiles(line)) return GiveUp(line);
+    if (!WriteFileEvent(line)) return GiveUp(line);
     EnterReceivedEvent(line);
     EndReception(line);
     line.driver.log.Line(line, "TaskReceiveBftFile ", CallOutcomeText(line), " ", line.header.remoteStationId.view());
@@ -91,6 +79,19 @@ bool Take(LineRecord& line, Received received) {
 }
 
 }  // namespace
+
+bool WriteFileEvent(LineRecord& line) {
+    dos::File event = OpenEvent(line);
+    if (!event || !event.Write(line.header) || !event.Seek(0)) return false;
+    dos::File log = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Log));
+    if (!log) return false;
+    for (;;) {
+        // A read that fails ends the copy as the end of the file does: the files received stay the event's.
+        const std::optional<ByteSpan> block = event.ReadSome(line.dataBuffer);
+        if (!block || block->empty()) return true;
+        if (!log.WriteAll(*block)) return false;
+    }
+}
 
 void TaskReceiveBft(LineRecord& line) {
     line.driver.log.Line(line, "TaskReceiveBft ");

@@ -5,8 +5,6 @@
 namespace driver {
 namespace {
 
-constexpr uint16_t kNoScanlineYet = 0xFFFF;
-
 PcxHeader EmptyPageHeader() {
     return {.manufacturer = kPcxManufacturer,
             .version = 2,
@@ -58,8 +56,10 @@ PageFault StoreScanline(LineRecord& line, ByteView packed) {
     return PageFault::None;
 }
 
-// True when the byte completes the scanline in `dataBuffer`. Runs of 0 are left out: with them it could overflow.
-bool Gather(LineRecord& line, uint8_t byte) {
+}  // namespace
+
+// Runs of 0 are left out: with them the buffer could overflow.
+bool GatherScanline(LineRecord& line, uint8_t byte) {
     if (std::exchange(line.runPending, false)) {
         const uint8_t length = PcxRunLength(line.dataBuffer[line.lineBufferCount - 1]);
         if (length == 0) {
@@ -82,8 +82,6 @@ void ClearScanline(LineRecord& line) {
     line.lineBufferCount = 0;
 }
 
-}  // namespace
-
 PageFault StorePageData(LineRecord& line, ByteView data) {
     PageFault fault = PageFault::None;
     if (line.startPending) {
@@ -92,7 +90,7 @@ PageFault StorePageData(LineRecord& line, ByteView data) {
     }
     for (const uint8_t byte : data) {
         if (fault != PageFault::None || line.startPending) break;
-        if (!Gather(line, byte)) continue;
+        if (!GatherScanline(line, byte)) continue;
         fault = StoreScanline(line, ByteView(line.dataBuffer).first(line.lineBufferCount));
         ClearScanline(line);
     }

@@ -155,7 +155,14 @@ private:
 
 }  // namespace
 
-ScriptedPc::ScriptedPc(const pc::Equipment& equipment) : FaxPc(ownClock, equipment) {
+ScriptedPc::ScriptedPc(const pc::Equipment& equipment) : FaxPc(ownClock, equipment) { MakeBackEnd(); }
+
+ScriptedPc::ScriptedPc(const pc::Equipment& equipment, std::shared_ptr<ScratchDirectory> usedDrive)
+    : FaxPc(ownClock, equipment, std::move(usedDrive)) {
+    MakeBackEnd();
+}
+
+void ScriptedPc::MakeBackEnd() {
     backEnd.profile = {.deviceType = DeviceType::Brooktrout,
                        .hardwareName = "Scripted",
                        .cfgFileName = "TEST.CFG",

@@ -53,6 +53,8 @@ struct OwnClock {
 class ScriptedPc : private OwnClock, public FaxPc {
 public:
     explicit ScriptedPc(const pc::Equipment& equipment = {.switchedOnAt = kAfternoon});
+    /// The same drive in a PC that has been switched on anew, as after a stop. The other one must be gone.
+    ScriptedPc(const pc::Equipment& equipment, std::shared_ptr<ScratchDirectory> usedDrive);
 
     /// Writes TEST.INI with these further [system] lines, and that many lines which send and receive.
     void Configure(std::string_view system = "", size_t lines = 1);
@@ -75,6 +77,9 @@ public:
 
     Script script;
     driver::BackEnd backEnd;
+
+private:
+    void MakeBackEnd();
 };
 
 }  // namespace support

@@ -41,5 +41,19 @@ TEST_F(DosFiles, AFullDiskWritesShortUntilSomethingIsDeleted) {
     EXPECT_TRUE(second.Write('y'));
 }
 
+// As in DOS, a write of no bytes makes the file end where it stands, and gives back the space.
+TEST_F(DosFiles, AWriteOfNoBytesEndsTheFileThere) {
+    dos.files.freeSpace = 10;
+    File file = File::Create(dos.files, "file");
+    ASSERT_TRUE(file.WriteAll(formats::TextBytes("0123456789")));
+    EXPECT_TRUE(file.Seek(4) && file.EndHere());
+    EXPECT_EQ(drive.ReadText("FILE"), "0123");
+    EXPECT_TRUE(file.Seek(11) && !file.EndHere());
+    EXPECT_EQ(dos.files.extendedError, Error::DiskFull);
+    EXPECT_TRUE(file.Seek(9) && file.EndHere() && file.Write('9'));
+    EXPECT_EQ(drive.Read("FILE"), formats::Bytes({'0', '1', '2', '3', 0, 0, 0, 0, 0, '9'}));
+    EXPECT_FALSE(file.Write('!'));
+}
+
 }  // namespace
 }  // namespace dos

@@ -1,0 +1,188 @@
+#include "driver/core/tasks/cut_off_receptions.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "driver/core/driver.h"
+#include "driver/core/tasks/event_files.h"
+#include "driver/core/tasks/reception.h"
+
+namespace driver {
+namespace {
+
+// A page header counts no more: the receive goes on with a new page then.
+constexpr uint32_t kMostScanlines = kNoScanlineYet;
+
+enum class Presence { Absent, Present, Unknown };
+
+// A control file whose header cannot be read whole is none, for the rebuild too.
+Presence ControlFileOf(Driver& driver, QueueType queue, uint16_t slot) {
+    ControlHeader header;
+    if (driver.queue.OpenControlFile(queue, slot, header)) return Presence::Present;
+    const dos::Error error = driver.dos.files.extendedError;
+    return error == dos::Error::FileNotFound || error == dos::Error::EndOfFile ? Presence::Absent : Presence::Unknown;
+}
+
+struct PageExtent {
+    uint32_t offset;
+    uint32_t end;  ///< Where the next page begins, or the file ends.
+};
+
+std::vector<PageExtent> PagesOf(const DcxHeader& table, uint32_t fileEnd) {
+    const auto listed = std::span(table.pageOffsets).first(std::min(table.PageCount(), kDcxMaxPages));
+    std::vector<PageExtent> pages;
+    for (const Le<uint32_t>& offset : listed) {
+        uint32_t end = fileEnd;
+        for (const Le<uint32_t>& other : listed) {
+            if (other > offset) end = std::min<uint32_t>(end, other);
+        }
+        pages.push_back({offset, end});
+    }
+    return pages;
+}
+
+struct Scanlines {
+    uint32_t count = 0;
+    uint32_t end = 0;  ///< Where the last whole one ends.
+};
+
+// Finds the ends of the packed scanlines from `start` to `end` as the receive found them, in a line's buffer.
+std::optional<Scanlines> CountScanlines(LineRecord& line, dos::File& dcx, uint32_t start, uint32_t end) {
+    Scanlines found{.end = start};
+    ClearScanline(line);
+    if (!dcx.Seek(start)) return std::nullopt;
+    Block block;
+    for (uint32_t at = start; at < end && found.count < kMostScanlines;) {
+        const std::optional<ByteSpan> read =
+            dcx.ReadSome(ByteSpan(block).first(std::min<size_t>(kBlockSize, end - at)));
+        if (!read) return std::nullopt;
+        if (read->empty()) break;
+        for (const uint8_t byte : *read) {
+            ++at;
+            if (!GatherScanline(line, byte)) continue;
+            ClearScanline(line);
+            found.end = at;
+            if (++found.count == kMostScanlines) break;
+        }
+    }
+    return found;
+}
+
+// Gives each page that still has no height the whole scanlines behind it. A page without one leaves the table, and
+// where the pages end the file, it ends after their last whole scanline. Returns the number of pages left, or none
+// when the disk does not let the file be mended now.
+std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
+    dos::FileSystem& files = line.driver.dos.files;
+    dos::File dcx = dos::File::Open(files, path, dos::OpenMode::ReadWriteDenyWrite);
+    DcxHeader table;
+    if (!dcx || !dcx.Read(table)) {
+        const bool noPage =
+            files.extendedError == dos::Error::FileNotFound || files.extendedError == dos::Error::EndOfFile;
+        return noPage ? std::optional<size_t>(0) : std::nullopt;
+    }
+    const std::optional<uint32_t> size = dcx.SeekToEnd();
+    if (!size) return std::nullopt;
+    if (table.magic != kDcxMagic) return 0;
+
+    const std::vector<PageExtent> pages = PagesOf(table, *size);
+    uint32_t fileEnd = *size;
+    std::vector<uint32_t> kept;
+    // From the last page back, so that the end of the file can move on to the pages before a page that is dropped.
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        PcxHeader header;
+        Scanlines scanlines;
+        if (uint64_t{page->offset} + sizeof header <= page->end) {
+            if (!dcx.ReadAt(page->offset, header)) return std::nullopt;
+            if (header.ymax != kNoScanlineYet) {
+                kept.push_back(page->offset);
+                continue;
+            }
+            const std::optional<Scanlines> counted = CountScanlines(line, dcx, page->offset + sizeof header, page->end);
+            if (!counted) return std::nullopt;
+            scanlines = *counted;
+        }
+        const bool endsFile = page->end >= fileEnd;
+        if (scanlines.count == 0) {
+            if (endsFile) fileEnd = std::min(fileEnd, page->offset);
+            continue;
+        }
+        header.ymax = static_cast<uint16_t>(scanlines.count - 1);
+        if (!dcx.WriteAt(page->offset, header)) return std::nullopt;
+        kept.push_back(page->offset);
+        if (endsFile) fileEnd = scanlines.end;
+    }
+
+    std::reverse(kept.begin(), kept.end());
+    if (kept.size() != table.PageCount()) {
+        DcxHeader mended;
+        std::copy(kept.begin(), kept.end(), mended.pageOffsets.begin());
+        if (!dcx.WriteAt(0, mended)) return std::nullopt;
+    }
+    if (fileEnd < *size && !(dcx.Seek(fileEnd) && dcx.EndHere())) return std::nullopt;
+    return kept.size();
+}
+
+void DiscardEmptyFax(LineRecord& line, const std::string& dcxPath) {
+    Driver& driver = line.driver;
+    driver.dos.files.Delete(dcxPath);
+    // A poll that fetched nothing keeps its task, which polls again.
+    driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Receive, line.receiveSlot));
+    driver.log.Event("InstallDriver deleted reception ", line.receiveSlot);
+}
+
+bool IsReceived(EventType type) { return type == EventType::Received || type == EventType::PolledReceive; }
+
+void CompleteReception(Driver& driver, uint16_t slot) {
+    // A line's record holds the event as the line that received it did, for the code that completes it there.
+    LineRecord line(driver, 0);
+    line.receiveSlot = slot;
+    {
+        dos::File event = driver.queue.OpenControlFile(QueueType::Receive, slot, line.header);
+        if (!event) return;
+        if (!event.Read(line.fileRecord)) line.fileRecord = {};
+    }
+    const bool polled = line.header.eventType == EventType::PolledReceive;
+    if (!IsReceived(line.header.eventType) || ControlFileOf(driver, QueueType::Log, slot) != Presence::Absent) return;
+    // A task that took the slot after a reception broke off in it: what the rebuild makes of them stays.
+    if (!polled && ControlFileOf(driver, QueueType::Task, slot) != Presence::Absent) return;
+
+    const bool fax = line.header.transferType != TransferType::BinaryFile;
+    const std::string dcxPath = driver.queue.Path(slot, ".DCX");
+    const bool cutOff = line.header.status == Status::Receiving;
+    if (fax && line.fileRecord.fileType != FileType::Dcx) {
+        line.fileRecord = {.fileType = FileType::Dcx};
+        line.fileRecord.path = dcxPath;
+    }
+    if (cutOff && fax) {
+        const std::optional<size_t> pages = RepairDcx(line, dcxPath);
+        if (!pages) return;
+        if (*pages == 0) return DiscardEmptyFax(line, dcxPath);
+        line.header.totalPages = line.header.pagesSent = static_cast<uint32_t>(*pages);
+        line.fileRecord.pageCount = line.fileRecord.pagesSent = static_cast<uint16_t>(*pages);
+        line.header.fileCount = 1;
+    }
+    if (cutOff) {
+        // As when a call brings nothing more.
+        line.header.status = CasErrorCode::TimeOut;
+        line.callResult = line.header.callResult;
+        SealReceiveHeader(line);
+    }
+    if (fax ? WriteFaxEvent(line) != PageFault::None : !WriteFileEvent(line)) return;
+    if (polled) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Task, slot));
+    driver.log.Event(cutOff ? "InstallDriver completed reception " : "InstallDriver logged reception ", slot);
+}
+
+}  // namespace
+
+void CompleteCutOffReceptions(Driver& driver) {
+    for (const std::string& name : driver.dos.files.FindFiles(QueueDirectory(driver.config), ".RCV")) {
+        std::string_view digits = name;
+        const uint32_t number = TakeDecimal(digits);
+        if (number == 0 || number >= driver.config.queueSize) continue;
+        const auto slot = static_cast<uint16_t>(number);
+        // Only the name that the slot gives its file is that slot's, as for the rebuild.
+        if (name == MakeNumberedPath("", slot, ".RCV")) CompleteReception(driver, slot);
+    }
+}
+
+}  // namespace driver

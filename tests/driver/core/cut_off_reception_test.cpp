@@ -1,0 +1,272 @@
+#include <memory>
+
+#include "tests/driver/core/core_test.h"
+#include "tests/support/picture.h"
+#include "tests/support/shell.h"
+
+namespace driver {
+namespace {
+
+using Kind = Received::Kind;
+using namespace std::string_view_literals;
+
+constexpr uint16_t kNoScanlineYet = 0xFFFF;
+
+Bytes Rows(const Page& page) {
+    const Bytes pcx = MakePcx(page);
+    return {pcx.begin() + sizeof(PcxHeader), pcx.end()};
+}
+
+// What the receive stores of a page: its packed rows, each twice at normal resolution.
+Bytes Stored(const Page& page, bool fine) {
+    Bytes rows;
+    for (const Scanline& row : page) {
+        for (int copies = fine ? 1 : 2; copies > 0; --copies) Append(rows, Rows({row}));
+    }
+    return rows;
+}
+
+// The first bytes of a packed row, as a write that was cut short leaves them.
+Bytes PartOfARow(unsigned seed, size_t count) {
+    const Bytes row = Rows(MakePage(1, seed));
+    return {row.begin(), row.begin() + static_cast<ptrdiff_t>(count)};
+}
+
+Page AsStored(const Page& page, bool fine) {
+    Page stored;
+    for (const Scanline& row : page) stored.insert(stored.end(), fine ? 1 : 2, row);
+    return stored;
+}
+
+support::Picture PictureOf(const Page& page) {
+    support::Picture picture(kScanlinePixels, static_cast<int>(page.size()));
+    for (size_t y = 0; y < page.size(); ++y) {
+        for (size_t x = 0; x < kScanlinePixels; ++x) {
+            if ((page[y][x / 8] << x % 8 & 0x80) != 0) picture.Fill(static_cast<int>(x), static_cast<int>(y), 1, 1);
+        }
+    }
+    return picture;
+}
+
+// Each page of the table, as netpbm reads it from its offset on.
+std::vector<support::Picture> ReadWithNetpbm(const std::string& path, const Bytes& file) {
+    const auto header = RecordAt<DcxHeader>(file);
+    std::vector<support::Picture> pages;
+    for (size_t i = 0; i < header.PageCount(); ++i) {
+        const std::string command = "tail -c +" + std::to_string(header.pageOffsets[i] + 1) + " '" + path +
+                                    "' | pcxtoppm -quiet | ppmtopgm | pgmtopbm -threshold";
+        pages.push_back(support::Picture::AllFromPbm(support::OutputOf(command)).at(0));
+    }
+    return pages;
+}
+
+std::deque<Script::Arrival> FileArrivals() {
+    return {{Kind::FileName, BytesFrom("A.TXT\0"sv)},
+            {Kind::FileData, BytesFrom("whole")},
+            {Kind::Boundary},
+            {Kind::FileName, BytesFrom("B.TXT\0"sv)},
+            {Kind::FileData, BytesFrom("cut")}};
+}
+
+// A reception that the driver's stop cut off, and the next installation on the same drive.
+class CutOff : public testing::Test {
+protected:
+    CutOff() { pc->Install(); }
+
+    // Line 0 takes the arrivals, which do not end its call, and then the PC stops dead.
+    void ReceiveAndStop(StateHandler reception, std::deque<Script::Arrival> arrivals, bool polled, bool fine = true) {
+        pc->Line().fineReceived = fine;
+        pc->script.arrivals = std::move(arrivals);
+        if (polled) {
+            ControlFile task = ControlFile::Task("123", {});
+            task.header.eventType = EventType::PolledReceive;
+            pc->script.polledReception = reception;
+            ASSERT_EQ(pc->Submit(task), 1);
+        } else {
+            pc->Line().ClearEvent();
+            pc->Enter(reception);
+        }
+        ASSERT_TRUE(pc->RunUntil([&] { return pc->script.arrivals.empty() && pc->Line().receiveSlot == 1; }));
+        pc->RunTicks(20);
+        // While a fax is received, its .RCV holds a record beyond its file count.
+        ASSERT_EQ(RecordAt<ControlHeader>(pc->drive.Read(FaxPc::InQueue("1.RCV"))).status, Status::Receiving);
+    }
+
+    // What the installation leaves, before any line runs.
+    void Restart() {
+        const std::shared_ptr<ScratchDirectory> drive = pc->sharedDrive;
+        pc.reset();
+        pc = std::make_unique<ScriptedPc>(pc::Equipment{.switchedOnAt = kAfternoon}, drive);
+        pc->Configure();
+        ASSERT_EQ(pc->Run("/L"), 0);
+    }
+
+    void ExpectEntries(const std::vector<uint16_t>& tasks, const std::vector<uint16_t>& received) {
+        EXPECT_EQ(pc->Slots(QueueType::Task), tasks);
+        EXPECT_EQ(pc->Slots(QueueType::Receive), received);
+        EXPECT_EQ(pc->Slots(QueueType::Log), received);
+        EXPECT_EQ(pc->EntryCount(QueueType::Receive), received.size());
+        EXPECT_EQ(pc->EntryCount(QueueType::Log), received.size());
+    }
+
+    // A completed event in slot 1, in both queues, with a .LOG that is a copy of its .RCV.
+    ControlFile ExpectCompleted(EventType eventType) {
+        const ControlFile event = pc->QueueFile("1.RCV");
+        EXPECT_EQ(Code(event.status()), -647);
+        EXPECT_EQ(event.header.eventType, eventType);
+        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), pc->drive.Read(FaxPc::InQueue("1.RCV")));
+        EXPECT_THAT(pc->Transactions(), Contains("InstallDriver completed reception 1"));
+        ExpectEntries({}, {1});
+        return event;
+    }
+
+    std::unique_ptr<ScriptedPc> pc = std::make_unique<ScriptedPc>();
+};
+
+TEST_F(CutOff, AFaxKeepsItsWholeScanlinesAndIsCompleted) {
+    const Bytes partOfARow = PartOfARow(9, 5);
+    const struct {
+        const char* name;
+        bool fine;
+        std::vector<Page> pages;  ///< Those that arrive whole.
+        std::deque<Script::Arrival> after;
+        Bytes appended;  ///< What a write that the stop cut short left behind the last of them.
+    } cases[] = {
+        {"fine pages", true, {MakePage(30, 1), MakePage(7, 2)}, {}, {}},
+        {"normal resolution", false, {MakePage(3, 3)}, {}, {}},
+        {"a scanline cut short", true, {MakePage(5, 4), MakePage(4, 5)}, {}, partOfARow},
+        {"a page without a whole scanline",
+         true,
+         {MakePage(5, 6)},
+         {{Kind::Boundary}, {Kind::PageData, partOfARow}},
+         {}},
+        {"normal resolution, and a page without a whole scanline",
+         false,
+         {MakePage(2, 7)},
+         {{Kind::Boundary}, {Kind::PageData, partOfARow}},
+         {}},
+    };
+    for (const auto& [name, fine, pages, after, appended] : cases) {
+        SCOPED_TRACE(name);
+        auto arrivals = FaxArrivals(pages, false);
+        arrivals.insert(arrivals.end(), after.begin(), after.end());
+        ReceiveAndStop(TaskReceiveDcx, arrivals, false, fine);
+        std::vector<Page> expected;
+        size_t size = sizeof(DcxHeader);
+        for (const Page& page : pages) {
+            expected.push_back(AsStored(page, fine));
+            size += sizeof(PcxHeader) + Stored(page, fine).size();
+        }
+        const std::string dcx = FaxPc::InQueue("1.DCX");
+        EXPECT_EQ(
+            RecordAt<PcxHeader>(pc->drive.Read(dcx), size - Stored(pages.back(), fine).size() - sizeof(PcxHeader)).ymax,
+            after.empty() ? kNoScanlineYet : expected.back().size() - 1);
+        Bytes file = pc->drive.Read(dcx);
+        Append(file, appended);
+        pc->drive.Write(dcx, file);
+        Restart();
+
+        file = pc->drive.Read(dcx);
+        EXPECT_EQ(file.size(), size);
+        EXPECT_EQ(RecordAt<DcxHeader>(file).PageCount(), pages.size());
+        EXPECT_EQ(ReadDcx(file), expected);
+        std::vector<support::Picture> pictures;
+        for (const Page& page : expected) pictures.push_back(PictureOf(page));
+        EXPECT_EQ(ReadWithNetpbm(pc->drive.PathOf(dcx), file), pictures);
+
+        const ControlFile event = ExpectCompleted(EventType::Received);
+        EXPECT_EQ(event.header.transferType, TransferType::Fine);
+        EXPECT_EQ(event.header.totalPages, pages.size());
+        ASSERT_EQ(event.records.size(), 1);
+        EXPECT_EQ(event.records[0].fileType, FileType::Dcx);
+        EXPECT_EQ(event.records[0].path.view(), "c:\\fax\\QUEUE\\1.DCX");
+        EXPECT_EQ(event.records[0].pageCount, pages.size());
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
+}
+
+// As for a call that ends before its first page: a reception must not keep a slot that holds no fax.
+TEST_F(CutOff, AFaxWithoutAWholeScanlineLeavesNothing) {
+    const struct {
+        const char* name;
+        bool polled;
+        std::deque<Script::Arrival> arrivals;
+    } cases[] = {
+        {"nothing arrived", false, {}},
+        {"a page began", false, {{Kind::Boundary}}},
+        {"part of a scanline", false, {{Kind::Boundary}, {Kind::PageData, PartOfARow(1, 9)}}},
+        {"a poll that fetched no scanline", true, {{Kind::Boundary}}},
+    };
+    for (const auto& [name, polled, arrivals] : cases) {
+        SCOPED_TRACE(name);
+        ReceiveAndStop(TaskReceiveDcx, arrivals, polled);
+        Restart();
+        // A poll that brought nothing is tried again.
+        const Lines left = polled ? Lines{"1.TSK", "TRANS.LST"} : Lines{"TRANS.LST"};
+        EXPECT_EQ(pc->QueueDirectory(), left);
+        ExpectEntries(polled ? std::vector<uint16_t>{1} : std::vector<uint16_t>{}, {});
+        EXPECT_THAT(pc->Transactions(), Contains("InstallDriver deleted reception 1"));
+        if (!polled) {
+            EXPECT_EQ(pc->Submit(LaterMemo(*pc)), 1);
+        }
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
+}
+
+TEST_F(CutOff, APolledFaxTakesItsTaskAlong) {
+    const Page page = MakePage(4, 1);
+    ReceiveAndStop(TaskReceiveDcx, FaxArrivals({page}, false), true);
+    Restart();
+    EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.TSK")));
+    ExpectCompleted(EventType::PolledReceive);
+    EXPECT_EQ(ReadDcx(pc->drive.Read(FaxPc::InQueue("1.DCX"))), std::vector<Page>{page});
+    pc->RunTicks(600);
+    EXPECT_EQ(pc->script.calls.size(), 0);
+}
+
+// Only the files whose completion came have a record, and only those are the event's.
+TEST_F(CutOff, AFileTransferKeepsTheFilesWithRecords) {
+    for (const bool polled : {false, true}) {
+        SCOPED_TRACE(polled);
+        ReceiveAndStop(TaskReceiveBft, FileArrivals(), polled);
+        Restart();
+        const ControlFile event = ExpectCompleted(polled ? EventType::PolledReceive : EventType::Received);
+        EXPECT_EQ(event.header.transferType, TransferType::BinaryFile);
+        ASSERT_EQ(event.records.size(), 1);
+        EXPECT_EQ(AsText(BytesOf(event.records[0].path)).substr(0, 27),
+                  std::string("c:\\fax\\QUEUE\\1X0.BFT\0A.TXT\0", 27));
+        EXPECT_EQ(pc->drive.ReadText(FaxPc::InQueue("1X0.BFT")), "whole");
+        EXPECT_THAT(pc->QueueDirectory(), ElementsAre("1.LOG", "1.RCV", "1X0.BFT", "1X1.BFT", "TRANS.LST"));
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
+}
+
+// A stop between writing the .RCV and the .LOG at the end of a call.
+TEST_F(CutOff, AReceptionWithoutItsLogEntryGetsIt) {
+    const struct {
+        StateHandler reception;
+        std::deque<Script::Arrival> arrivals;
+    } cases[] = {
+        {TaskReceiveDcx, FaxArrivals({MakePage(3, 1)}, false)},
+        {TaskReceiveBft, FileArrivals()},
+    };
+    for (auto [reception, arrivals] : cases) {
+        arrivals.push_back({Kind::CallEnded});
+        pc->Receive(reception, arrivals);
+        const Bytes event = pc->drive.Read(FaxPc::InQueue("1.RCV"));
+        pc->drive.Remove(FaxPc::InQueue("1.LOG"));
+        Restart();
+        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.RCV")), event);
+        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), event);
+        EXPECT_THAT(pc->Transactions(), Contains("InstallDriver logged reception 1"));
+        ExpectEntries({}, {1});
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
+}
+
+}  // namespace
+}  // namespace driver
