@@ -328,6 +328,25 @@ TEST(Tasks, OneThatEndedWaitsForItsLogEntryAndIsNotSentAgain) {
     }
 }
 
+TEST(Tasks, OneThatWaitsForItsLogEntryCanBeDeleted) {
+    ScriptedPc pc;
+    pc.Install();
+    const std::string log = FaxPc::InQueue("1.LOG");
+    pc.drive.MakeDirectory(log);
+    pc.Submit(Memo(pc));
+    pc.RunTicks(600);
+    EXPECT_EQ(pc.CasResult(CasFunction::GetEventDate, {.bx = 1, .dx = 0}), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = 0}), 0);
+    pc.drive.Remove(log);
+    pc.RunTicks(600);
+
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST"));
+    EXPECT_THAT(pc.Slots(QueueType::Task), IsEmpty());
+    EXPECT_EQ(pc.EntryCount(QueueType::Task) + pc.EntryCount(QueueType::Log), 0);
+    EXPECT_TRUE(pc.drive.Has("MEMO.TXT"));
+    EXPECT_EQ(pc.script.calls.size(), 1);
+}
+
 TEST(Tasks, ALogThatWillNotOpenIsNotEmptied) {
     ScriptedPc pc;
     pc.Install();
