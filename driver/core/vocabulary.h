@@ -33,6 +33,9 @@ enum class DataFormat : uint8_t {
     RawT4Fine,
 };
 
+/// A task with this status has been worked to its end: it is not sent again, and waits at most for its log entry.
+constexpr bool HasEnded(Status status) { return status == Status::Ok || status == Status::Aborted || IsError(status); }
+
 constexpr uint16_t kLinesPerPage80 = 60;
 constexpr uint16_t kLinesPerPage132 = 80;
 

@@ -72,7 +72,8 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     dos::File file = dos::File::Open(dos_.files, path, dos::OpenMode::ReadWriteDenyWrite);
     ControlHeader header;
     if (!file || !file.Read(header)) return false;
-    if (queue == QueueType::Task) {
+    // One that had ended keeps its status until its log entry is written, so that it is not sent again.
+    if (queue == QueueType::Task && !HasEnded(header.status)) {
         header.status = Status::Pending;
         if (!file.WriteAt(0, header)) return false;
     }

@@ -29,45 +29,82 @@ void Reschedule(LineRecord& line) {
     driver.queue.UpdateIndexRecord(&header, line.taskSlot, {.clear = kInProgress});
 }
 
+// A control file that ends early has given all that it holds; any other failure may pass.
+bool ReadToTheEnd(const dos::Dos& dos) { return dos.files.extendedError == dos::Error::EndOfFile; }
+
+/// How a task's log entry is written.
+struct Ending {
+    bool succeeded;  ///< With the header's delete-files byte, it says whether the data files go.
+    bool again;      ///< An earlier try has deleted the files whose records say so.
+};
+
 bool CopyCoverText(LineRecord& line, dos::File& from, dos::File& to, const ControlHeader& header) {
     if (!from.Seek(kControlHeaderSize)) return false;
     for (size_t at = kControlHeaderSize; at < header.firstRecordOffset; at += kBlockSize) {
         const ByteSpan block = ByteSpan(line.dataBuffer).first(std::min(kBlockSize, header.firstRecordOffset - at));
-        if (!from.ReadAll(block) || !to.WriteAll(block)) return false;
+        if (!from.ReadAll(block)) return ReadToTheEnd(line.driver.dos);
+        if (!to.WriteAll(block)) return false;
     }
     return true;
 }
 
-void CopyRecords(LineRecord& line, dos::File& from, dos::File& to, const ControlHeader& header) {
+bool CopyRecords(LineRecord& line, dos::File& from, dos::File& to, const ControlHeader& header, Ending ending) {
     Driver& driver = line.driver;
-    const bool succeeded = !line.errorFlag && !line.abortRequested;
     const bool deleteFiles = header.deleteFiles == DeleteFiles::AfterAnyEnd ||
-                             (header.deleteFiles == DeleteFiles::AfterSuccess && succeeded);
+                             (header.deleteFiles == DeleteFiles::AfterSuccess && ending.succeeded);
     FileTransferRecord record;
-    for (uint16_t i = 0; i < header.fileCount && from.Read(record); ++i) {
-        if (deleteFiles) {
+    for (uint16_t i = 0; i < header.fileCount; ++i) {
+        if (!from.ReadAt(header.RecordOffset(i), record)) return ReadToTheEnd(driver.dos);
+        if (deleteFiles && !(ending.again && record.fileStatus == FileStatus::Deleted)) {
             driver.log.Line(line, "TaskDone deleting ", record.path.view());
-            if (driver.dos.files.Delete(record.path.view())) record.fileStatus = FileStatus::Deleted;
+            if (driver.dos.files.Delete(record.path.view())) {
+                record.fileStatus = FileStatus::Deleted;
+                // Should this log entry not be written whole, the next try must know that the file went.
+                std::ignore = from.WriteAt(header.RecordOffset(i), record);
+            }
         }
-        std::ignore = to.Write(record);
+        if (!to.Write(record)) return false;
     }
+    return true;
 }
 
-void WriteLogEntry(LineRecord& line, uint16_t slot, dos::File& controlFile, const ControlHeader& header) {
-    Queue& queue = line.driver.queue;
+// True when the entry is written whole. A part of one is deleted: the task's control file still says it all.
+bool WriteLogEntry(LineRecord& line, uint16_t slot, dos::File& controlFile, const ControlHeader& header,
+                   Ending ending) {
+    Driver& driver = line.driver;
+    Queue& queue = driver.queue;
     const std::string path = queue.ControlPath(QueueType::Log, slot);
-    dos::File log = dos::File::Create(line.driver.dos.files, path);
-    if (!log) return;
-    // Without its header the entry could not be read at the next installation, and its slot would be given away.
-    if (!log.Write(header)) {
+    dos::File log = dos::File::Create(driver.dos.files, path);
+    if (log && log.Write(header) && CopyCoverText(line, controlFile, log, header) &&
+        CopyRecords(line, controlFile, log, header, ending)) {
         log.Close();
-        line.driver.dos.files.Delete(path);
-        return;
+        queue.Counters(QueueType::Log).Added();
+        queue.UpdateIndexRecord(&header, slot, {.add = kInLogQueue});
+        return true;
     }
-    if (CopyCoverText(line, controlFile, log, header)) CopyRecords(line, controlFile, log, header);
-    log.Close();
-    queue.Counters(QueueType::Log).Added();
-    queue.UpdateIndexRecord(&header, slot, {.add = kInLogQueue});
+    driver.log.LogDosError(line, "Cannot write log file", path);
+    if (log) {
+        log.Close();
+        driver.dos.files.Delete(path);
+    }
+    return false;
+}
+
+// True when the task has left the task queue: with its log entry, or without a control file to make one of.
+bool EndTask(LineRecord& line, uint16_t slot, dos::File& controlFile, const ControlHeader& header, Ending ending) {
+    Driver& driver = line.driver;
+    if (controlFile) {
+        const bool logged = WriteLogEntry(line, slot, controlFile, header, ending);
+        controlFile.Close();
+        if (!logged) {
+            // With its final status it is sent no more; TaskCheck writes its log entry once the disk allows.
+            driver.queue.UpdateIndexRecord(&header, slot, {.clear = kInProgress});
+            return false;
+        }
+    }
+    DeleteTaskFile(driver, slot);
+    driver.queue.UpdateIndexRecord(nullptr, slot, {.clear = kInTaskQueue | kInProgress});
+    return true;
 }
 
 enum class Verdict { Complete, TryAgain, ReceiveAndTryAgain };
@@ -116,16 +153,31 @@ void TaskDone(LineRecord& line) {
 }
 
 void CompleteTask(LineRecord& line, uint16_t slot, dos::File controlFile, ControlHeader& header) {
-    Driver& driver = line.driver;
     header.completingLine = line.lineNumber;
-    driver.clock.Stamp(header);
-    if (controlFile) {
-        std::ignore = controlFile.WriteAt(0, header);
-        WriteLogEntry(line, slot, controlFile, header);
-        controlFile.Close();
+    line.driver.clock.Stamp(header);
+    if (controlFile) std::ignore = controlFile.WriteAt(0, header);
+    EndTask(line, slot, controlFile, header, {.succeeded = !line.errorFlag && !line.abortRequested, .again = false});
+}
+
+bool FinishTask(LineRecord& line, uint16_t slot, Status status) {
+    Driver& driver = line.driver;
+    ControlHeader header;
+    dos::File file = driver.queue.OpenControlFile(QueueType::Task, slot, header, dos::OpenMode::ReadWriteDenyWrite);
+    if (!file) {
+        if (!IsGone(driver.dos)) {
+            driver.log.LogDosError(line, "Cannot read task file", driver.queue.ControlPath(QueueType::Task, slot));
+            return false;
+        }
+        driver.log.Line(line, "TaskCheck deleting task ", slot);
     }
-    DeleteTaskFile(driver, slot);
-    driver.queue.UpdateIndexRecord(nullptr, slot, {.clear = kInTaskQueue | kInProgress});
+    // The index has the status of a header that may not have reached the file.
+    if (!HasEnded(header.status)) header.status = status;
+    const bool succeeded = header.status == Status::Ok || header.status == Status::LogoUnusable;
+    return EndTask(line, slot, file, header, {.succeeded = succeeded, .again = true});
+}
+
+bool IsGone(const dos::Dos& dos) {
+    return dos.files.extendedError == dos::Error::FileNotFound || dos.files.extendedError == dos::Error::EndOfFile;
 }
 
 void DeleteTaskFile(Driver& driver, uint16_t slot) {

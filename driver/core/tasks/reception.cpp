@@ -96,6 +96,11 @@ void ReleaseReceiveSlot(LineRecord& line, CasErrorCode reason) {
     }
     ControlHeader task;
     dos::File file = queue.OpenControlFile(QueueType::Task, line.receiveSlot, task, dos::OpenMode::ReadWriteDenyWrite);
+    if (!file && !IsGone(line.driver.dos)) {
+        // Its end could not be written into it: the task is polled again once it can be read.
+        queue.UpdateIndexRecord(nullptr, line.receiveSlot, {.clear = kInProgress});
+        return;
+    }
     task.status = reason;
     task.connectTime = line.header.connectTime;
     task.remoteStationId = line.header.remoteStationId;

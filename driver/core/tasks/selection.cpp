@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <tuple>
+#include <vector>
 
 #include "driver/core/driver.h"
 #include "driver/core/tasks/completion.h"
@@ -9,23 +11,37 @@ namespace {
 
 constexpr int16_t kRecheckTicks = 546;
 
+/// A task that has ended, and waits for its log entry.
+struct EndedTask {
+    uint16_t slot;
+    Status status;
+};
+
 struct Search {
     bool anyPending = false;
     std::optional<uint16_t> slot;
     QueueIndexRecord record;
+    std::vector<EndedTask> ended;
 };
 
 bool IsMoreUrgent(const QueueIndexRecord& a, const QueueIndexRecord& b) {
     return std::tie(b.priority, a.date, a.time) < std::tie(a.priority, b.date, b.time);
 }
 
-Search FindDueTask(OpenIndex& index, const DateTime& now) {
+// Those passed over could not be read in this run.
+Search FindDueTask(OpenIndex& index, const DateTime& now, const std::vector<uint16_t>& passedOver) {
     const std::tuple deadline(now.fatDate(), now.fatTime());
     Search search;
     const bool sawAll = index.ForEach([&](uint16_t slot, const QueueIndexRecord& record) {
-        if (!record.Has(kInTaskQueue) || record.status != Status::Pending) return;
+        if (!record.Has(kInTaskQueue)) return;
+        if (!record.Has(kInProgress) && HasEnded(record.status)) {
+            search.ended.push_back({slot, record.status});
+            return;
+        }
+        if (record.status != Status::Pending) return;
         search.anyPending = true;
         if (record.Has(kInProgress) || std::tie(record.date, record.time) > deadline) return;
+        if (std::find(passedOver.begin(), passedOver.end(), slot) != passedOver.end()) return;
         if (search.slot && !IsMoreUrgent(record, search.record)) return;
         search.slot = slot;
         search.record = record;
@@ -81,7 +97,8 @@ bool DeleteUnreadableTask(LineRecord& line, OpenIndex& index, uint16_t slot, Que
 
 enum class Finding { TaskTaken, LookAgainLater, NothingToDo };
 
-Finding TakeTask(LineRecord& line) {
+// Also names the tasks that wait for their log entries.
+Finding TakeTask(LineRecord& line, std::vector<EndedTask>& ended) {
     Driver& driver = line.driver;
     if (!driver.scheduler.sendingAllowed()) return Finding::LookAgainLater;
     if (line.transmitEnabled == 0) return Finding::NothingToDo;
@@ -89,17 +106,27 @@ Finding TakeTask(LineRecord& line) {
 
     const DateTime now = driver.clock.ReadClock();
     OpenIndex index = driver.queue.UpdateIndex();
+    std::vector<uint16_t> passedOver;
     while (index) {
-        auto [anyPending, slot, record] = FindDueTask(index, now);
-        if (!slot) return anyPending ? Finding::LookAgainLater : Finding::NothingToDo;
-        if (LoadTask(line, *slot)) {
+        Search search = FindDueTask(index, now, passedOver);
+        ended = std::move(search.ended);
+        if (!search.slot) return search.anyPending ? Finding::LookAgainLater : Finding::NothingToDo;
+        const uint16_t slot = *search.slot;
+        QueueIndexRecord& record = search.record;
+        if (LoadTask(line, slot)) {
             record.membership |= kInProgress;
             // Without that mark another line would send the task as well.
-            if (!index.Write(*slot, record)) break;
-            BeginAttempt(line, *slot, now);
+            if (!index.Write(slot, record)) break;
+            BeginAttempt(line, slot, now);
             return Finding::TaskTaken;
         }
-        if (!DeleteUnreadableTask(line, index, *slot, record)) break;
+        if (!IsGone(driver.dos)) {
+            // It stays as it is, and the line comes back to it when it next looks for work.
+            driver.log.LogDosError(line, "Cannot read task file", driver.queue.ControlPath(QueueType::Task, slot));
+            passedOver.push_back(slot);
+            continue;
+        }
+        if (!DeleteUnreadableTask(line, index, slot, record)) break;
     }
     line.controlHandle.Close();
     return Finding::LookAgainLater;
@@ -108,7 +135,14 @@ Finding TakeTask(LineRecord& line) {
 }  // namespace
 
 void TaskCheck(LineRecord& line) {
-    switch (TakeTask(line)) {
+    std::vector<EndedTask> ended;
+    Finding finding = TakeTask(line, ended);
+    // With the index closed, which a log entry updates.
+    bool logsWait = false;
+    for (const auto [slot, status] : ended) logsWait |= !FinishTask(line, slot, status);
+    // Parked, the line would not try again.
+    if (finding == Finding::NothingToDo && logsWait) finding = Finding::LookAgainLater;
+    switch (finding) {
         case Finding::TaskTaken: line.driver.hardware.RestartLine(line, TaskDial, TaskDone); break;
         case Finding::LookAgainLater: line.timer = kRecheckTicks; break;
         case Finding::NothingToDo: Park(line); break;

@@ -30,27 +30,38 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     ControlFile failed = LaterMemo(pc, 3);
     failed.header.status = Status::Busy;
     failed.header.logUserByte = 9;
-    for (const char* name : {"1050.TSK", "7.log", "8.LOG", "8.RCV", "ABC.RCV", "1100.TSK", "65537.TSK"})
-        Put(name, failed);
+    for (const char* name : {"7.log", "8.LOG", "8.RCV", "ABC.RCV", "1100.TSK", "65537.TSK"}) Put(name, failed);
+    const auto pending = [](ControlFile task) {
+        task.header.status = Status::Pending;
+        return task;
+    };
+    // On a line when the driver stopped.
+    ControlFile taken = LaterMemo(pc, 3);
+    taken.header.status = Status::Taken;
+    Put("1050.TSK", taken);
     pc.drive.Write("FAX/QUEUE/9.TSK", "short");
     pc.drive.MakeDirectory("FAX/QUEUE/10.TSK");
     // A polling task and its reception, broken off.
-    Put("11.TSK", Memo(pc));
+    Put("11.TSK", pending(Memo(pc)));
     Put("11.RCV", failed);
     // A task that ended, but whose file could not be deleted then.
-    Put("12.TSK", Memo(pc));
+    Put("12.TSK", pending(Memo(pc)));
     Put("12.LOG", failed);
     // A task that came after a reception which broke off in its slot: the reception stays, its log entry goes.
     ControlFile reception = failed;
     reception.header.eventType = EventType::Received;
     Put("13.LOG", reception);
     Put("13.RCV", reception);
-    Put("13.TSK", LaterMemo(pc, 3));
+    Put("13.TSK", pending(LaterMemo(pc, 3)));
+    // A task that ended, but whose log entry could not be written then.
+    Put("14.TSK", failed);
     Install();
 
     EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
+    EXPECT_EQ(pc.AwaitLog(14).status(), Status::Busy);
+    EXPECT_THAT(pc.script.calls, testing::SizeIs(1));
     EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(13, 1050));
-    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12));
+    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14));
     EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
     EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 8, 13));
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 2);
@@ -69,7 +80,7 @@ TEST_P(Queues, TakeOnlyTheFileThatItsSlotNames) {
     const std::vector<std::string> strays{"0.TSK", "ABC.TSK", "0.LOG", "00.RCV", "07.TSK", "007.LOG", "7X.RCV"};
     for (const std::string& name : strays) Put(name, stray);
     ControlFile task = LaterMemo(pc);
-    task.header.status = Status::Busy;
+    task.header.status = Status::Taken;
     Put("7.TSK", task);
     Install();
     pc.RunTicks(600);

@@ -191,5 +191,32 @@ TEST_F(Receiving, APollingTaskThatFetchedNothingIsLoggedAsFailed) {
     ExpectEntries(0, 0, 3);
 }
 
+// A poll that came to nothing waits for its log entry as a sent task does, and one whose control file cannot be read
+// as it ends is polled again.
+TEST_F(Receiving, APollingTaskThatFetchedNothingIsNotLostWithTheDisk) {
+    ControlFile task = ControlFile::Task("123", {});
+    task.header.eventType = EventType::PolledReceive;
+    pc.script.polledReception = TaskReceiveDcx;
+    pc.script.arrivals = {{Kind::CallEnded}, {Kind::CallEnded}, {Kind::CallEnded}};
+    const std::string log = FaxPc::InQueue("1.LOG");
+    pc.drive.MakeDirectory(log);
+    pc.Submit(task);
+    pc.RunTicks(546 * 2);
+    EXPECT_EQ(Code(pc.QueueFile("1.TSK").status()), -516);
+    EXPECT_EQ(pc.script.calls.size(), 1);
+    pc.drive.Remove(log);
+    EXPECT_EQ(Code(pc.AwaitLog(1).status()), -516);
+
+    int opens = 0;
+    pc.dos.files.fault = [&](FileCall call, std::string_view path) {
+        const bool fails = call == FileCall::Open && path.ends_with("\\2.TSK") && ++opens == 2;
+        return fails ? dos::Error::AccessDenied : dos::Error::None;
+    };
+    pc.Submit(task);
+    EXPECT_EQ(Code(pc.AwaitLog(2).status()), -516);
+    EXPECT_EQ(pc.script.calls.size(), 3);
+    ExpectEntries(0, 0, 2);
+}
+
 }  // namespace
 }  // namespace driver

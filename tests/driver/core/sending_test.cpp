@@ -187,6 +187,9 @@ TEST_F(Sending, AFaxWithSomethingMissingIsNeverReportedAsSent) {
         spoil(machine);
         machine.script.lineReady = true;
         machine.RunTicks(600);
+        // A task whose control file cannot be read gets its log entry once it can.
+        machine.dos.files.fault = nullptr;
+        machine.RunTicks(600);
         EXPECT_EQ(Code(RecordAt<ControlHeader>(machine.drive.Read("FAX/QUEUE/1.LOG")).status), code);
         EXPECT_LE(machine.dos.files.OpenHandles(), 1);  // The font.
     }

@@ -103,6 +103,63 @@ TEST(Tasks, AnUnreadableOneIsDeletedAndTheNextIsTaken) {
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 0);
 }
 
+// A file that another program holds, or a drive that is not ready for a moment, is no reason to give up a task.
+TEST(Tasks, OneThatCannotBeReadForAWhileWaitsAndIsSentOnce) {
+    const struct {
+        const char* cause;
+        FileCall call;
+        dos::Error error;
+        std::string_view code;
+    } cases[] = {
+        {"a directory in its place", FileCall::Open, dos::Error::None, "0305"},
+        {"a drive that is not ready", FileCall::Open, dos::Error::DriveNotReady, "0315"},
+        {"a read that fails", FileCall::Read, dos::Error::ReadFault, "031E"},
+    };
+    for (const auto& [cause, call, error, code] : cases) {
+        SCOPED_TRACE(cause);
+        ScriptedPc pc;
+        pc.Install();
+        pc.script.lineReady = false;
+        pc.Submit(Memo(pc, "1"));
+        pc.Submit(Memo(pc, "2"));
+        const std::string task = FaxPc::InQueue("1.TSK");
+        const Bytes content = pc.drive.Read(task);
+        if (error == dos::Error::None) {
+            pc.drive.Remove(task);
+            pc.drive.MakeDirectory(task);
+        }
+        int opens = 0;
+        bool faltering = true;
+        pc.dos.files.fault = [&, call = call, error = error](FileCall made, std::string_view path) {
+            if (!path.ends_with("\\1.TSK")) return dos::Error::None;
+            if (made == FileCall::Open) ++opens;
+            return made == call && faltering ? error : dos::Error::None;
+        };
+        pc.script.lineReady = true;
+
+        pc.AwaitLog(2);
+        const int opensBefore = opens;
+        pc.RunTicks(546 * 4);
+        EXPECT_LE(opens - opensBefore, 5);
+        EXPECT_EQ(pc.StatusOfLine(0).stateNumber, 1);
+        EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(1));
+        EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
+        EXPECT_THAT(pc.Transactions(), Contains("0 Cannot read task file c:\\fax\\QUEUE\\1.TSK " + std::string(code)));
+
+        faltering = false;
+        if (error == dos::Error::None) {
+            pc.drive.Remove(task);
+            pc.drive.Write(task, content);
+        }
+        const ControlFile log = pc.AwaitLog(1);
+        EXPECT_EQ(log.status(), Status::Ok);
+        EXPECT_EQ(log.header.retryCount, 0);
+        EXPECT_THAT(NumbersCalled(pc), ElementsAre("2", "1"));
+        EXPECT_THAT(pc.Transactions(), testing::Not(Contains("0 TaskCheck deleting task 1")));
+        EXPECT_EQ(pc.EntryCount(QueueType::Task), 0);
+    }
+}
+
 TEST(Tasks, AreTriedAsOftenAsConfigured) {
     ScriptedPc pc;
     pc.Install("retry=3\nretrydelay=60");
@@ -183,18 +240,111 @@ TEST(Tasks, ACallThatNeverEndsTimesOutAfterThreeMinutes) {
     EXPECT_NEAR(log.header.connectTime.minutes * 60 + log.header.connectTime.seconds, 180, 1);
 }
 
-// A log entry without its header could not be read at the next installation, which would give its slot away.
-TEST(Tasks, OneWhoseLogCannotBeCreatedOrWrittenFreesItsSlot) {
-    for (const FileCall call : {FileCall::Create, FileCall::Write}) {
+// Until its log entry is written whole, an ended task stays in the task queue with its final status, also across a
+// restart, so that the application learns how it went.
+TEST(Tasks, OneThatEndedWaitsForItsLogEntryAndIsNotSentAgain) {
+    const std::string log = FaxPc::InQueue("1.LOG");
+    const struct {
+        const char* cause;
+        std::function<void(ScriptedPc&)> falter, cure;
+        bool deletedAtOnce;
+    } cases[] = {
+        {"a directory in its place", [&](ScriptedPc& pc) { pc.drive.MakeDirectory(log); },
+         [&](ScriptedPc& pc) { pc.drive.Remove(log); }, false},
+        // Once the line's work file is gone, which gives its space back.
+        {"a disk that is full",
+         [](ScriptedPc& pc) {
+             pc.dos.files.fault = [&files = pc.dos.files](FileCall call, std::string_view path) {
+                 if (call == FileCall::Create && path.ends_with(".LOG")) files.freeSpace = 0;
+                 return dos::Error::None;
+             };
+         },
+         [](ScriptedPc& pc) {
+             pc.dos.files.fault = nullptr;
+             pc.dos.files.freeSpace.reset();
+         },
+         false},
+        {"a write that fails after the first record", [](ScriptedPc& pc) { pc.FailFrom(FileCall::Write, ".LOG", 2); },
+         [](ScriptedPc& pc) { pc.dos.files.fault = nullptr; }, true},
+    };
+    const auto deletions = [](const ScriptedPc& pc) {
+        Lines lines;
+        for (const std::string& line : pc.Transactions()) {
+            if (line.starts_with("0 TaskDone deleting ")) lines.push_back(line);
+        }
+        return lines;
+    };
+    const auto expectWaiting = [](ScriptedPc& pc) {
+        EXPECT_EQ(pc.QueueFile("1.TSK").status(), Status::Ok);
+        const pc::Registers found = pc.Cas(CasFunction::FindFirst, {.cx = kCasAny, .dx = 0});
+        EXPECT_EQ(std::pair(found.ax, found.bx), (std::pair<uint16_t, uint16_t>(0, 1)));
+        EXPECT_EQ(found.cx, 0);
+        EXPECT_THAT(pc.Slots(QueueType::Log), IsEmpty());
+        EXPECT_EQ(pc.EntryCount(QueueType::Task), 1);
+        EXPECT_EQ(pc.EntryCount(QueueType::Log), 0);
+        EXPECT_THAT(pc.script.calls, IsEmpty());
+    };
+    for (const auto& [cause, falter, cure, deletedAtOnce] : cases) {
+        SCOPED_TRACE(cause);
         ScriptedPc pc;
         pc.Install();
-        pc.FailFrom(call, ".LOG");
-        pc.Submit(Memo(pc));
-        pc.RunTicks(5);
-        EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST"));
-        EXPECT_EQ(pc.EntryCount(QueueType::Log), 0);
-        EXPECT_EQ(pc.Submit(Memo(pc)), 1);
+        pc.script.lineReady = false;
+        pc.drive.Write("MEMO2.TXT", "memo\n");
+        ControlFile task = Memo(pc);
+        task.records = ControlFile::Task("1", {"C:\\MEMO.TXT", "C:\\MEMO2.TXT"}).records;
+        task.header.deleteFiles = DeleteFiles::AfterAnyEnd;
+        pc.Submit(task);
+        falter(pc);
+        pc.script.lineReady = true;
+        pc.RunTicks(546 * 3);
+        ASSERT_EQ(pc.script.calls.size(), 1);
+        pc.script.calls.clear();
+        expectWaiting(pc);
+        EXPECT_EQ(pc.drive.Has("MEMO.TXT"), !deletedAtOnce);
+        EXPECT_EQ(deletions(pc).size(), deletedAtOnce ? 2 : 0);
+
+        // The same drive in a PC that starts anew.
+        ScriptedPc restarted;
+        for (const char* name : {"MEMO.TXT", "MEMO2.TXT", "FAX/QUEUE/1.TSK"}) {
+            if (pc.drive.Has(name)) restarted.drive.Write(name, pc.drive.Read(name));
+        }
+        falter(restarted);
+        restarted.Install();
+        restarted.RunTicks(546 * 3);
+        expectWaiting(restarted);
+
+        cure(restarted);
+        const ControlFile entry = restarted.AwaitLog(1);
+        EXPECT_EQ(entry.status(), Status::Ok);
+        ASSERT_EQ(entry.records.size(), 2);
+        for (const FileTransferRecord& record : entry.records) EXPECT_EQ(record.fileStatus, FileStatus::Deleted);
+        EXPECT_FALSE(restarted.drive.Has("MEMO.TXT") || restarted.drive.Has("MEMO2.TXT"));
+        EXPECT_EQ(deletions(restarted).size(), deletedAtOnce ? 0 : 2);
+        EXPECT_THAT(restarted.QueueDirectory(), ElementsAre("1.LOG", "TRANS.LST"));
+        EXPECT_THAT(restarted.Slots(QueueType::Log), ElementsAre(1));
+        EXPECT_EQ(restarted.EntryCount(QueueType::Task), 0);
+        EXPECT_EQ(restarted.EntryCount(QueueType::Log), 1);
+        EXPECT_THAT(restarted.script.calls, IsEmpty());
     }
+}
+
+TEST(Tasks, OneThatWaitsForItsLogEntryCanBeDeleted) {
+    ScriptedPc pc;
+    pc.Install();
+    const std::string log = FaxPc::InQueue("1.LOG");
+    pc.drive.MakeDirectory(log);
+    pc.Submit(Memo(pc));
+    pc.RunTicks(600);
+    EXPECT_EQ(pc.CasResult(CasFunction::GetEventDate, {.bx = 1, .dx = 0}), 0);
+    EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = 0}), 0);
+    pc.drive.Remove(log);
+    pc.RunTicks(600);
+
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("TRANS.LST"));
+    EXPECT_THAT(pc.Slots(QueueType::Task), IsEmpty());
+    EXPECT_EQ(pc.EntryCount(QueueType::Task) + pc.EntryCount(QueueType::Log), 0);
+    EXPECT_TRUE(pc.drive.Has("MEMO.TXT"));
+    EXPECT_EQ(pc.script.calls.size(), 1);
 }
 
 TEST(Tasks, ALogThatWillNotOpenIsNotEmptied) {
