@@ -1,8 +1,12 @@
 // The targets: a body of 10 MB converts at 20 MB/s or more, in under 20 MB, and in at most 12 times the time of 1 MB.
+// Each size runs several times. The time of 10 MB against 1 MB compares the fastest run of each, since a run slowed
+// by other work on the machine says nothing of how the conversion grows with the body.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "mailconv/mosswick.h"
 #include "tests/mailconv/body.h"
@@ -11,6 +15,7 @@
 namespace {
 
 constexpr size_t kMegabyte = 1'000'000;
+constexpr int kRuns = 10;
 
 // Written piece by piece, so that it does not count towards the peak of memory.
 void WriteBody(const std::string& path, size_t size) {
@@ -51,6 +56,17 @@ void ConvertBody(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(ConvertBody)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+double Lowest(const std::vector<double>& runs) { return *std::ranges::min_element(runs); }
+double Highest(const std::vector<double>& runs) { return *std::ranges::max_element(runs); }
+
+BENCHMARK(ConvertBody)
+    ->ArgName("MB")
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRuns)
+    ->ComputeStatistics("min", Lowest)
+    ->ComputeStatistics("max", Highest)
+    ->ReportAggregatesOnly();
 
 }  // namespace
