@@ -1,8 +1,14 @@
 // The targets: a body of 10 MB converts at 20 MB/s or more, in under 20 MB, and in at most 12 times the time of 1 MB.
+// The time of 10 MB against 1 MB comes from rounds that convert a body of each size in turn. Others' work on the
+// machine slows both conversions of a round alike, and the median of the rounds' ratios leaves out those that it
+// slowed unevenly.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "mailconv/mosswick.h"
 #include "tests/mailconv/body.h"
@@ -11,6 +17,7 @@
 namespace {
 
 constexpr size_t kMegabyte = 1'000'000;
+constexpr int kRounds = 31;  // An odd number, so that the median is one of them.
 
 // Written piece by piece, so that it does not count towards the peak of memory.
 void WriteBody(const std::string& path, size_t size) {
@@ -32,25 +39,69 @@ double PeakMegabytes() {
     return kilobytes * 1024 / kMegabyte;
 }
 
+// A body in a directory of its own, where each conversion leaves its files.
+class Body {
+public:
+    explicit Body(size_t size) : path_(directory_.PathOf("BODY.CD")), note_{.path = path_.c_str()} {
+        WriteBody(path_, size);
+    }
+
+    bool Convert() const {
+        char listPath[MOSSWICK_LIST_PATH_SIZE];
+        return CDCONVNOTEBODY("Figures", &note_, listPath) == MOSSWICK_OK;
+    }
+
+    // Returns the milliseconds that the conversion took.
+    double TimeConversion(benchmark::State& state) const {
+        const auto start = std::chrono::steady_clock::now();
+        if (!Convert()) state.SkipWithError("the conversion failed");
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    void RemoveOutput() const {
+        for (const std::string& name : directory_.List()) {
+            if (name != "BODY.CD") directory_.Remove(name);
+        }
+    }
+
+private:
+    const support::ScratchDirectory directory_;
+    const std::string path_;
+    const NoteBody note_;
+};
+
 void ConvertBody(benchmark::State& state) {
     const size_t size = state.range(0) * kMegabyte;
-    const support::ScratchDirectory directory;
-    const std::string path = directory.PathOf("BODY.CD");
-    WriteBody(path, size);
-    const NoteBody note{.path = path.c_str()};
-    char listPath[MOSSWICK_LIST_PATH_SIZE];
+    const Body body(size);
 
     for ([[maybe_unused]] auto round : state) {
-        if (CDCONVNOTEBODY("Figures", &note, listPath) != MOSSWICK_OK) state.SkipWithError("the conversion failed");
+        if (!body.Convert()) state.SkipWithError("the conversion failed");
         state.PauseTiming();
-        for (const std::string& name : directory.List()) {
-            if (name != "BODY.CD") directory.Remove(name);
-        }
+        body.RemoveOutput();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(ConvertBody)->ArgName("MB")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values) {
+    std::ranges::nth_element(values, values.begin() + values.size() / 2);
+    return values[values.size() / 2];
+}
+
+void TenAgainstOne(benchmark::State& state) {
+    const Body one(kMegabyte);
+    const Body ten(10 * kMegabyte);
+    std::vector<double> ratios;
+    for ([[maybe_unused]] auto round : state) {
+        const double oneTime = one.TimeConversion(state);
+        ratios.push_back(ten.TimeConversion(state) / oneTime);
+        one.RemoveOutput();
+        ten.RemoveOutput();
+    }
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(TenAgainstOne)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
