@@ -47,7 +47,9 @@ struct ControlHeader {
     Le<uint16_t> firstRecordOffset;
     FixedText<47> phoneNumber;
     FixedText<64> tag;
-    uint8_t reserved123 = 0;
+    /// The driver's own mark in a .TSK: 1 once the task has ended, so that it waits for its .LOG rather than being
+    /// sent again. Everyone else leaves the byte 0, and no .LOG carries it.
+    uint8_t endedTask = 0;
     ConnectTime connectTime;
     Le<uint32_t> totalPages;
     Le<uint32_t> pagesSent;

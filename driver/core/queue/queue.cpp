@@ -62,22 +62,26 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     const std::string path = QueueDirectory(config_) + name;
     QueueIndexRecord record;
     if (!index.Read(slot, record) || record.Has(MembershipOf(queue))) return false;
-    // Beside the log entry of its own task, a task file is one that could not be deleted when that task ended.
+    dos::File file = dos::File::Open(dos_.files, path, dos::OpenMode::ReadWriteDenyWrite);
+    ControlHeader header;
+    const bool readable = file && file.Read(header);
+    // One that had ended keeps its status until its log entry is written, so that it is not sent again. The entry
+    // beside it may have been cut short by a stop, so it is written anew from the task.
+    const bool ended = queue == QueueType::Task && readable && WasEndedHere(header);
+    // Beside the log entry of its own task, any other task file is one that could not be deleted when it ended.
     const bool besideLog = queue == QueueType::Task && record.Has(kInLogQueue);
-    if (besideLog && record.eventType != EventType::Received) {
+    if (besideLog && record.eventType != EventType::Received && !ended) {
+        file.Close();
         dos_.files.Delete(path);
         return false;
     }
-
-    dos::File file = dos::File::Open(dos_.files, path, dos::OpenMode::ReadWriteDenyWrite);
-    ControlHeader header;
-    if (!file || !file.Read(header)) return false;
-    // One that had ended keeps its status until its log entry is written, so that it is not sent again.
-    if (queue == QueueType::Task && !HasEnded(header.status)) {
+    if (!readable) return false;
+    if (queue == QueueType::Task && !ended) {
         header.status = Status::Pending;
         if (!file.WriteAt(0, header)) return false;
     }
     // Beside the log entry of a reception that broke off, it is a task that came after, and its own entry is to come.
+    // So is the entry of an ended task.
     if (besideLog) {
         record.membership &= ~kInLogQueue;
         --Counters(QueueType::Log).entries;

@@ -75,7 +75,9 @@ bool WriteLogEntry(LineRecord& line, uint16_t slot, dos::File& controlFile, cons
     Queue& queue = driver.queue;
     const std::string path = queue.ControlPath(QueueType::Log, slot);
     dos::File log = dos::File::Create(driver.dos.files, path);
-    if (log && log.Write(header) && CopyCoverText(line, controlFile, log, header) &&
+    ControlHeader entry = header;
+    entry.endedTask = 0;
+    if (log && log.Write(entry) && CopyCoverText(line, controlFile, log, header) &&
         CopyRecords(line, controlFile, log, header, ending)) {
         log.Close();
         queue.Counters(QueueType::Log).Added();
@@ -154,6 +156,7 @@ void TaskDone(LineRecord& line) {
 
 void CompleteTask(LineRecord& line, uint16_t slot, dos::File controlFile, ControlHeader& header) {
     header.completingLine = line.lineNumber;
+    header.endedTask = 1;
     line.driver.clock.Stamp(header);
     if (controlFile) std::ignore = controlFile.WriteAt(0, header);
     EndTask(line, slot, controlFile, header, {.succeeded = !line.errorFlag && !line.abortRequested, .again = false});

@@ -30,38 +30,41 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     ControlFile failed = LaterMemo(pc, 3);
     failed.header.status = Status::Busy;
     failed.header.logUserByte = 9;
-    for (const char* name : {"7.log", "8.LOG", "8.RCV", "ABC.RCV", "1100.TSK", "65537.TSK"}) Put(name, failed);
-    const auto pending = [](ControlFile task) {
-        task.header.status = Status::Pending;
-        return task;
-    };
-    // On a line when the driver stopped.
-    ControlFile taken = LaterMemo(pc, 3);
-    taken.header.status = Status::Taken;
-    Put("1050.TSK", taken);
+    for (const char* name : {"1050.TSK", "7.log", "8.LOG", "8.RCV", "ABC.RCV", "1100.TSK", "65537.TSK"})
+        Put(name, failed);
     pc.drive.Write("FAX/QUEUE/9.TSK", "short");
     pc.drive.MakeDirectory("FAX/QUEUE/10.TSK");
     // A polling task and its reception, broken off.
-    Put("11.TSK", pending(Memo(pc)));
+    Put("11.TSK", Memo(pc));
     Put("11.RCV", failed);
     // A task that ended, but whose file could not be deleted then.
-    Put("12.TSK", pending(Memo(pc)));
+    Put("12.TSK", Memo(pc));
     Put("12.LOG", failed);
     // A task that came after a reception which broke off in its slot: the reception stays, its log entry goes.
     ControlFile reception = failed;
     reception.header.eventType = EventType::Received;
     Put("13.LOG", reception);
     Put("13.RCV", reception);
-    Put("13.TSK", pending(LaterMemo(pc, 3)));
-    // A task that ended, but whose log entry could not be written then.
-    Put("14.TSK", failed);
+    Put("13.TSK", LaterMemo(pc, 3));
+    // Tasks that the driver ended, but whose log entries could not be written then, or were cut short by a stop.
+    ControlFile ended = failed;
+    ended.header.endedTask = 1;
+    Put("14.TSK", ended);
+    Put("15.TSK", ended);
+    pc.drive.Write(FaxPc::InQueue("15.LOG"), ByteView(ended.ToBytes()).first(kControlHeaderSize));
     Install();
 
     EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
-    EXPECT_EQ(pc.AwaitLog(14).status(), Status::Busy);
+    // Their log entries are the tasks as they ended, written whole.
+    ControlFile logged = ended;
+    logged.header.endedTask = 0;
+    for (const uint16_t slot : {14, 15}) {
+        EXPECT_EQ(pc.AwaitLog(slot).ToBytes(), logged.ToBytes()) << slot;
+        EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue(std::to_string(slot) + ".TSK"))) << slot;
+    }
     EXPECT_THAT(pc.script.calls, testing::SizeIs(1));
     EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(13, 1050));
-    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14));
+    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14, 15));
     EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
     EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 8, 13));
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 2);
@@ -80,7 +83,7 @@ TEST_P(Queues, TakeOnlyTheFileThatItsSlotNames) {
     const std::vector<std::string> strays{"0.TSK", "ABC.TSK", "0.LOG", "00.RCV", "07.TSK", "007.LOG", "7X.RCV"};
     for (const std::string& name : strays) Put(name, stray);
     ControlFile task = LaterMemo(pc);
-    task.header.status = Status::Taken;
+    task.header.status = Status::Busy;
     Put("7.TSK", task);
     Install();
     pc.RunTicks(600);
