@@ -132,6 +132,60 @@ void DiscardEmptyFax(LineRecord& line, const std::string& dcxPath) {
 
 bool IsReceived(EventType type) { return type == EventType::Received || type == EventType::PolledReceive; }
 
+// What the slot's .LOG is to a reception whose .RCV never got its final header.
+enum class LogEntry { Absent, Unknown, Another, Partial, Whole };
+
+LogEntry LogEntryOf(Driver& driver, const ControlHeader& event, uint16_t slot) {
+    ControlHeader header;
+    dos::File log = driver.queue.OpenControlFile(QueueType::Log, slot, header);
+    if (!log) {
+        const Presence presence = ControlFileOf(driver, QueueType::Log, slot);
+        return presence == Presence::Absent ? LogEntry::Absent : LogEntry::Unknown;
+    }
+    // A task's entry, of a task that took the slot after the reception broke off in it.
+    if (!IsReceived(header.eventType) || header.transferType != event.transferType) return LogEntry::Another;
+    const std::optional<uint32_t> size = log.SeekToEnd();
+    if (!size) return LogEntry::Unknown;
+    return *size >= header.RecordOffset(header.fileCount) ? LogEntry::Whole : LogEntry::Partial;
+}
+
+// The call's end wrote the .LOG whole and was stopped before the .RCV got the same bytes. The header comes last, so
+// that a stop on the way leaves the .RCV receiving still.
+bool CompleteFromLog(LineRecord& line) {
+    Driver& driver = line.driver;
+    ControlHeader header;
+    dos::File log = driver.queue.OpenControlFile(QueueType::Log, line.receiveSlot, header);
+    dos::File event = driver.queue.OpenControlFile(QueueType::Receive, line.receiveSlot, line.header,
+                                                   dos::OpenMode::ReadWriteDenyWrite);
+    return log && event && CopyRest(log, event, line.dataBuffer) == Copied::Whole && event.WriteAt(0, header);
+}
+
+// As when a call brings nothing more. False when the event is gone or is to be tried at the next installation.
+bool CompleteAsFailed(LineRecord& line) {
+    Driver& driver = line.driver;
+    const bool fax = line.header.transferType != TransferType::BinaryFile;
+    const std::string dcxPath = driver.queue.Path(line.receiveSlot, ".DCX");
+    if (fax) {
+        if (line.fileRecord.fileType != FileType::Dcx) {
+            line.fileRecord = {.fileType = FileType::Dcx};
+            line.fileRecord.path = dcxPath;
+        }
+        const std::optional<size_t> pages = RepairDcx(line, dcxPath);
+        if (!pages) return false;
+        if (*pages == 0) {
+            DiscardEmptyFax(line, dcxPath);
+            return false;
+        }
+        line.header.totalPages = line.header.pagesSent = static_cast<uint32_t>(*pages);
+        line.fileRecord.pageCount = line.fileRecord.pagesSent = static_cast<uint16_t>(*pages);
+        line.header.fileCount = 1;
+    }
+    line.header.status = CasErrorCode::TimeOut;
+    line.callResult = line.header.callResult;
+    SealReceiveHeader(line);
+    return fax ? WriteFaxEvent(line) == PageFault::None : WriteFileEvent(line);
+}
+
 void CompleteReception(Driver& driver, uint16_t slot) {
     // A line's record holds the event as the line that received it did, for the code that completes it there.
     LineRecord line(driver, 0);
@@ -141,35 +195,18 @@ void CompleteReception(Driver& driver, uint16_t slot) {
         if (!event) return;
         if (!event.Read(line.fileRecord)) line.fileRecord = {};
     }
+    // A complete event stays as it is, also without its .LOG: the application may have deleted that entry.
+    if (!IsReceived(line.header.eventType) || line.header.status != Status::Receiving) return;
+    const LogEntry log = LogEntryOf(driver, line.header, slot);
+    if (log == LogEntry::Unknown || log == LogEntry::Another) return;
     const bool polled = line.header.eventType == EventType::PolledReceive;
-    if (!IsReceived(line.header.eventType) || ControlFileOf(driver, QueueType::Log, slot) != Presence::Absent) return;
     // A task that took the slot after a reception broke off in it: what the rebuild makes of them stays.
     if (!polled && ControlFileOf(driver, QueueType::Task, slot) != Presence::Absent) return;
 
-    const bool fax = line.header.transferType != TransferType::BinaryFile;
-    const std::string dcxPath = driver.queue.Path(slot, ".DCX");
-    const bool cutOff = line.header.status == Status::Receiving;
-    if (fax && line.fileRecord.fileType != FileType::Dcx) {
-        line.fileRecord = {.fileType = FileType::Dcx};
-        line.fileRecord.path = dcxPath;
-    }
-    if (cutOff && fax) {
-        const std::optional<size_t> pages = RepairDcx(line, dcxPath);
-        if (!pages) return;
-        if (*pages == 0) return DiscardEmptyFax(line, dcxPath);
-        line.header.totalPages = line.header.pagesSent = static_cast<uint32_t>(*pages);
-        line.fileRecord.pageCount = line.fileRecord.pagesSent = static_cast<uint16_t>(*pages);
-        line.header.fileCount = 1;
-    }
-    if (cutOff) {
-        // As when a call brings nothing more.
-        line.header.status = CasErrorCode::TimeOut;
-        line.callResult = line.header.callResult;
-        SealReceiveHeader(line);
-    }
-    if (fax ? WriteFaxEvent(line) != PageFault::None : !WriteFileEvent(line)) return;
+    // A .LOG cut short by the stop is written anew.
+    if (log == LogEntry::Whole ? !CompleteFromLog(line) : !CompleteAsFailed(line)) return;
     if (polled) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Task, slot));
-    driver.log.Event(cutOff ? "InstallDriver completed reception " : "InstallDriver logged reception ", slot);
+    driver.log.Event("InstallDriver completed reception ", slot);
 }
 
 }  // namespace

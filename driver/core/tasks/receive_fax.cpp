@@ -98,12 +98,12 @@ PageFault ReceivePages(LineRecord& line) {
 
 PageFault WriteFaxEvent(LineRecord& line) {
     Driver& driver = line.driver;
-    const std::string receivePath = driver.queue.ControlPath(QueueType::Receive, line.receiveSlot);
-    if (!WriteEvent(dos::File::Open(driver.dos.files, receivePath, dos::OpenMode::ReadWriteDenyWrite), line)) {
-        return PageFault::ReceiveFile;
-    }
     const std::string logPath = driver.queue.ControlPath(QueueType::Log, line.receiveSlot);
-    return WriteEvent(dos::File::Create(driver.dos.files, logPath), line) ? PageFault::None : PageFault::LogFile;
+    if (!WriteEvent(dos::File::Create(driver.dos.files, logPath), line)) return PageFault::LogFile;
+    const std::string receivePath = driver.queue.ControlPath(QueueType::Receive, line.receiveSlot);
+    const dos::OpenMode mode = dos::OpenMode::ReadWriteDenyWrite;
+    return WriteEvent(dos::File::Open(driver.dos.files, receivePath, mode), line) ? PageFault::None
+                                                                                  : PageFault::ReceiveFile;
 }
 
 void TaskReceiveDcx(LineRecord& line) {

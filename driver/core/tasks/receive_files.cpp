@@ -80,17 +80,24 @@ bool Take(LineRecord& line, Received received) {
 
 }  // namespace
 
+Copied CopyRest(dos::File& from, dos::File& to, ByteSpan buffer) {
+    for (;;) {
+        const std::optional<ByteSpan> block = from.ReadSome(buffer);
+        if (!block) return Copied::UpToAFailedRead;
+        if (block->empty()) return Copied::Whole;
+        if (!to.WriteAll(*block)) return Copied::NotWritten;
+    }
+}
+
 bool WriteFileEvent(LineRecord& line) {
     dos::File event = OpenEvent(line);
-    if (!event || !event.Write(line.header) || !event.Seek(0)) return false;
+    if (!event || !event.Seek(kControlHeaderSize)) return false;
     dos::File log = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Log));
-    if (!log) return false;
-    for (;;) {
-        // A read that fails ends the copy as the end of the file does: the files received stay the event's.
-        const std::optional<ByteSpan> block = event.ReadSome(line.dataBuffer);
-        if (!block || block->empty()) return true;
-        if (!log.WriteAll(*block)) return false;
-    }
+    if (!log || !log.Write(line.header)) return false;
+    // A read that fails ends the copy as the end of the file does: the files received stay the event's.
+    if (CopyRest(event, log, line.dataBuffer) == Copied::NotWritten) return false;
+    log.Close();
+    return event.WriteAt(0, line.header);
 }
 
 void TaskReceiveBft(LineRecord& line) {

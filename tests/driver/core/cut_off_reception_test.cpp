@@ -92,6 +92,32 @@ protected:
         ASSERT_EQ(RecordAt<ControlHeader>(pc->drive.Read(FaxPc::InQueue("1.RCV"))).status, Status::Receiving);
     }
 
+    // Line 0 takes a whole call, and the PC stops dead at a write of the call's end, by default the one that is to
+    // give the .RCV its final header: the disk keeps what was written before.
+    void ReceiveAndStopAtTheEnd(StateHandler reception, std::deque<Script::Arrival> arrivals, bool polled,
+                                std::string file = "1.RCV", int spared = 0) {
+        pc->Line().fineReceived = true;
+        pc->script.arrivals = std::move(arrivals);
+        pc->dos.files.fault = [=, this, stopped = false](dos::FileCall call, std::string_view path) mutable {
+            const bool callEnded = pc->script.arrivals.empty();
+            const bool write = callEnded && call == dos::FileCall::Write && path.ends_with("\\" + file);
+            stopped = stopped || (write && spared-- <= 0);
+            return stopped ? dos::Error::AccessDenied : dos::Error::None;
+        };
+        if (polled) {
+            ControlFile task = ControlFile::Task("123", {});
+            task.header.eventType = EventType::PolledReceive;
+            pc->script.polledReception = reception;
+            ASSERT_EQ(pc->Submit(task), 1);
+        } else {
+            pc->Line().ClearEvent();
+            pc->Enter(reception);
+        }
+        ASSERT_TRUE(pc->RunUntil([&] { return pc->script.arrivals.empty(); }));
+        pc->RunTicks(20);
+        ASSERT_EQ(RecordAt<ControlHeader>(pc->drive.Read(FaxPc::InQueue("1.RCV"))).status, Status::Receiving);
+    }
+
     // What the installation leaves, before any line runs.
     void Restart() {
         const std::shared_ptr<ScratchDirectory> drive = pc->sharedDrive;
@@ -244,28 +270,70 @@ TEST_F(CutOff, AFileTransferKeepsTheFilesWithRecords) {
     }
 }
 
-// A stop between writing the .RCV and the .LOG at the end of a call.
-TEST_F(CutOff, AReceptionWithoutItsLogEntryGetsIt) {
+// The call's end writes the .LOG whole before the .RCV gets its final header: a stop between the two loses no log
+// entry, and the call keeps its own status.
+TEST_F(CutOff, AStopBetweenTheTwoWritesAtTheCallsEndLosesNothing) {
+    const Page page = MakePage(3, 1);
     const struct {
+        const char* name;
         StateHandler reception;
         std::deque<Script::Arrival> arrivals;
+        bool polled;
     } cases[] = {
-        {TaskReceiveDcx, FaxArrivals({MakePage(3, 1)}, false)},
-        {TaskReceiveBft, FileArrivals()},
+        {"a fax", TaskReceiveDcx, FaxArrivals({page}, false), false},
+        {"a polled fax", TaskReceiveDcx, FaxArrivals({page}, false), true},
+        {"files", TaskReceiveBft, FileArrivals(), false},
     };
-    for (auto [reception, arrivals] : cases) {
+    for (auto [name, reception, arrivals, polled] : cases) {
+        SCOPED_TRACE(name);
         arrivals.push_back({Kind::CallEnded});
-        pc->Receive(reception, arrivals);
-        const Bytes event = pc->drive.Read(FaxPc::InQueue("1.RCV"));
-        pc->drive.Remove(FaxPc::InQueue("1.LOG"));
+        ReceiveAndStopAtTheEnd(reception, arrivals, polled);
         Restart();
-        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.RCV")), event);
-        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), event);
-        EXPECT_THAT(pc->Transactions(), Contains("InstallDriver logged reception 1"));
+
+        const ControlFile event = pc->QueueFile("1.RCV");
+        EXPECT_EQ(event.status(), Status::Ok);
+        EXPECT_EQ(event.header.eventType, polled ? EventType::PolledReceive : EventType::Received);
+        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), pc->drive.Read(FaxPc::InQueue("1.RCV")));
+        EXPECT_THAT(pc->Transactions(), Contains("InstallDriver completed reception 1"));
+        EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.TSK")));
         ExpectEntries({}, {1});
+        ASSERT_EQ(event.records.size(), 1);
+        if (reception == TaskReceiveDcx) {
+            const std::string dcx = FaxPc::InQueue("1.DCX");
+            EXPECT_EQ(ReadDcx(pc->drive.Read(dcx)), std::vector<Page>{page});
+            EXPECT_EQ(ReadWithNetpbm(pc->drive.PathOf(dcx), pc->drive.Read(dcx)),
+                      std::vector<support::Picture>{PictureOf(page)});
+        } else {
+            EXPECT_EQ(pc->drive.ReadText(FaxPc::InQueue("1X0.BFT")), "whole");
+        }
         pc = std::make_unique<ScriptedPc>();
         pc->Install();
     }
+}
+
+// A stop between the header and the record of a fax's .LOG: the call's status is lost with its record.
+TEST_F(CutOff, ALogEntryCutShortIsWrittenAnew) {
+    const Page page = MakePage(3, 1);
+    ReceiveAndStopAtTheEnd(TaskReceiveDcx, FaxArrivals({page}), false, "1.LOG", 1);
+    ASSERT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")).size(), sizeof(ControlHeader));
+    Restart();
+    ExpectCompleted(EventType::Received);
+    EXPECT_EQ(ReadDcx(pc->drive.Read(FaxPc::InQueue("1.DCX"))), std::vector<Page>{page});
+}
+
+// The application deleted the log entry of a fax that it keeps.
+TEST_F(CutOff, ALogEntryDeletedOnPurposeStaysDeleted) {
+    pc->Receive(TaskReceiveDcx, FaxArrivals({MakePage(3, 1)}));
+    const Bytes event = pc->drive.Read(FaxPc::InQueue("1.RCV"));
+    ASSERT_EQ(pc->CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = static_cast<uint16_t>(QueueType::Log)}), 0);
+    ASSERT_FALSE(pc->drive.Has(FaxPc::InQueue("1.LOG")));
+    Restart();
+    Restart();
+    EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.RCV")), event);
+    EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.LOG")));
+    EXPECT_EQ(pc->Slots(QueueType::Receive), std::vector<uint16_t>{1});
+    EXPECT_EQ(pc->Slots(QueueType::Log), std::vector<uint16_t>{});
+    EXPECT_EQ(pc->EntryCount(QueueType::Log), 0);
 }
 
 }  // namespace

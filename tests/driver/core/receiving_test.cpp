@@ -165,7 +165,9 @@ TEST_F(Receiving, AFinalCopyThatCannotReadOnEndsThere) {
         ASSERT_THAT(pc.QueueDirectory(), testing::IsSupersetOf({slot + ".RCV", slot + ".LOG", slot + "X1.BFT"}));
         const Bytes event = pc.drive.Read(FaxPc::InQueue(slot + ".RCV"));
         ASSERT_EQ(ControlFile::Parse(event).records.size(), 2);
-        EXPECT_TRUE(pc.drive.Read(FaxPc::InQueue(slot + ".LOG")) == Bytes(event.begin(), event.begin() + 512 * spared));
+        // The .LOG has the header in front of what could be copied.
+        const size_t copied = std::min(event.size(), kControlHeaderSize + 512 * size_t(spared));
+        EXPECT_TRUE(pc.drive.Read(FaxPc::InQueue(slot + ".LOG")) == Bytes(event.begin(), event.begin() + copied));
         EXPECT_EQ(pc.drive.ReadText(FaxPc::InQueue(slot + "X0.BFT")), "one two");
         EXPECT_EQ(pc.Transactions().back(), "0 TaskReceiveBftFile 0000 0 0 0000 ");
         ExpectEntries(0, spared + 1, spared + 1);
