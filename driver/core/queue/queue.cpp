@@ -68,6 +68,8 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     // One that had ended keeps its status until its log entry is written, so that it is not sent again. The entry
     // beside it may have been cut short by a stop, so it is written anew from the task.
     const bool ended = queue == QueueType::Task && readable && WasEndedHere(header);
+    // One that cannot be read now, as another program holds it, may be readable at the next installation.
+    if (!readable && dos_.files.extendedError != dos::Error::EndOfFile) return false;
     // Beside the log entry of its own task, any other task file is one that could not be deleted when it ended.
     const bool besideLog = queue == QueueType::Task && record.Has(kInLogQueue);
     if (besideLog && record.eventType != EventType::Received && !ended) {

@@ -173,8 +173,13 @@ bool FinishTask(LineRecord& line, uint16_t slot, Status status) {
         }
         driver.log.Line(line, "TaskCheck deleting task ", slot);
     }
-    // The index has the status of a header that may not have reached the file.
-    if (!HasEnded(header.status)) header.status = status;
+    // The index has the status of a header that may not have reached the file. The file gets it now, so that a
+    // restart does not send the task again while its log entry waits.
+    if (!WasEndedHere(header)) {
+        if (!HasEnded(header.status)) header.status = status;
+        header.endedTask = 1;
+        if (file) std::ignore = file.WriteAt(0, header);
+    }
     const bool succeeded = header.status == Status::Ok || header.status == Status::LogoUnusable;
     return EndTask(line, slot, file, header, {.succeeded = succeeded, .again = true});
 }

@@ -52,7 +52,13 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     Put("14.TSK", ended);
     Put("15.TSK", ended);
     pc.drive.Write(FaxPc::InQueue("15.LOG"), ByteView(ended.ToBytes()).first(kControlHeaderSize));
+    // Its task file cannot be opened for the moment: it stays for the next installation.
+    Put("16.TSK", ended);
+    Put("16.LOG", failed);
+    pc.FailFrom(dos::FileCall::Open, "16.TSK");
     Install();
+    pc.dos.files.fault = nullptr;
+    EXPECT_TRUE(pc.drive.Has(FaxPc::InQueue("16.TSK")));
 
     EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
     // Their log entries are the tasks as they ended, written whole.
@@ -64,7 +70,7 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     }
     EXPECT_THAT(pc.script.calls, testing::SizeIs(1));
     EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(13, 1050));
-    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14, 15));
+    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14, 15, 16));
     EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
     EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 8, 13));
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 2);

@@ -266,6 +266,20 @@ TEST(Tasks, OneThatEndedWaitsForItsLogEntryAndIsNotSentAgain) {
          false},
         {"a write that fails after the first record", [](ScriptedPc& pc) { pc.FailFrom(FileCall::Write, ".LOG", 2); },
          [](ScriptedPc& pc) { pc.dos.files.fault = nullptr; }, true},
+        // After the call, the first write to the task's file is the one that ends it.
+        {"the task's own file as it ends, and a directory in place of its log entry",
+         [&](ScriptedPc& pc) {
+             pc.drive.MakeDirectory(log);
+             pc.dos.files.fault = [&pc, failed = false](FileCall call, std::string_view path) mutable {
+                 const bool ending = call == FileCall::Write && path.ends_with("1.TSK") && !pc.script.calls.empty();
+                 return ending && !std::exchange(failed, true) ? dos::Error::AccessDenied : dos::Error::None;
+             };
+         },
+         [&](ScriptedPc& pc) {
+             pc.dos.files.fault = nullptr;
+             pc.drive.Remove(log);
+         },
+         false},
     };
     const auto deletions = [](const ScriptedPc& pc) {
         Lines lines;
