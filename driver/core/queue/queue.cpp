@@ -67,12 +67,14 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     const bool readable = file && file.Read(header);
     // One that had ended keeps its status until its log entry is written, so that it is not sent again. The entry
     // beside it may have been cut short by a stop, so it is written anew from the task.
-    const bool ended = queue == QueueType::Task && readable && WasEndedHere(header);
+    bool ended = queue == QueueType::Task && readable && WasEndedHere(header);
     // One that cannot be read now, as another program holds it, may be readable at the next installation.
     if (!readable && dos_.files.extendedError != dos::Error::EndOfFile) return false;
     // Beside the log entry of its own task, any other task file is one that could not be deleted when it ended.
     const bool besideLog = queue == QueueType::Task && record.Has(kInLogQueue);
-    if (besideLog && record.eventType != EventType::Received && !ended) {
+    const bool besideOwnLog = besideLog && record.eventType != EventType::Received;
+    if (besideOwnLog && readable && !ended) ended = TakeEndFromCutShortLog(slot, file, header);
+    if (besideOwnLog && !ended) {
         file.Close();
         dos_.files.Delete(path);
         return false;
@@ -94,6 +96,20 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     if (queue == QueueType::Log) record.userByte = header.logUserByte;
     record.membership |= MembershipOf(queue);
     return index.Write(slot, record);
+}
+
+// A stop may cut a task's log entry short before the mark that the task had ended has reached its file. The entry's
+// header then says how it ended, and the task keeps it until its entry is written anew.
+bool Queue::TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader& header) {
+    ControlHeader end;
+    dos::File log = OpenControlFile(QueueType::Log, slot, end);
+    const std::optional<uint32_t> size = log ? log.SeekToEnd() : std::nullopt;
+    if (!size || *size >= header.RecordOffset(header.fileCount) || !HasEnded(end.status)) return false;
+    if (end.fileCount != header.fileCount || end.firstRecordOffset != header.firstRecordOffset) return false;
+    end.endedTask = 1;
+    if (!task.WriteAt(0, end)) return false;
+    header = end;
+    return true;
 }
 
 std::string Queue::Path(uint16_t slot, std::string_view extension) const {

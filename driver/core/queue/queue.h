@@ -70,6 +70,7 @@ public:
 private:
     uint16_t RebuildQueue(OpenIndex& index, QueueType queue);
     bool EnterFile(OpenIndex& index, QueueType queue, const std::string& name);
+    bool TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader& header);
 
     dos::Dos& dos_;
     const ConfigImage& config_;

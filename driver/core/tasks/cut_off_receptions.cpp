@@ -186,6 +186,35 @@ bool CompleteAsFailed(LineRecord& line) {
     return fax ? WriteFaxEvent(line) == PageFault::None : WriteFileEvent(line);
 }
 
+// Whether the slot's task file describes a task, as `TaskCheck` reads it: its header and its first record.
+Presence TaskOf(Driver& driver, uint16_t slot) {
+    ControlHeader header;
+    FileTransferRecord record;
+    dos::File task = driver.queue.OpenControlFile(QueueType::Task, slot, header);
+    if (task && (header.fileCount == 0 || task.ReadAt(header.firstRecordOffset, record))) return Presence::Present;
+    const dos::Error error = driver.dos.files.extendedError;
+    return error == dos::Error::FileNotFound || error == dos::Error::EndOfFile ? Presence::Absent : Presence::Unknown;
+}
+
+// A reception that was given up when its files could not be deleted, and whose slot has been given again since. The
+// receive meant to delete them: the control file goes first, so that nothing names a file that has gone.
+void DiscardGivenUp(LineRecord& line) {
+    Driver& driver = line.driver;
+    const uint16_t slot = line.receiveSlot;
+    std::vector<std::string> files;
+    if (line.header.transferType != TransferType::BinaryFile) {
+        files.push_back(driver.queue.Path(slot, ".DCX"));
+    } else if (dos::File event = driver.queue.OpenControlFile(QueueType::Receive, slot, line.header)) {
+        FileTransferRecord record;
+        for (uint16_t i = 0; i < line.header.fileCount && event.ReadAt(line.header.RecordOffset(i), record); ++i) {
+            files.emplace_back(record.path.view());
+        }
+    }
+    if (!driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Receive, slot))) return;
+    for (const std::string& path : files) driver.dos.files.Delete(path);
+    driver.log.Event("InstallDriver deleted reception ", slot);
+}
+
 void CompleteReception(Driver& driver, uint16_t slot) {
     // A line's record holds the event as the line that received it did, for the code that completes it there.
     LineRecord line(driver, 0);
@@ -198,10 +227,16 @@ void CompleteReception(Driver& driver, uint16_t slot) {
     // A complete event stays as it is, also without its .LOG: the application may have deleted that entry.
     if (!IsReceived(line.header.eventType) || line.header.status != Status::Receiving) return;
     const LogEntry log = LogEntryOf(driver, line.header, slot);
-    if (log == LogEntry::Unknown || log == LogEntry::Another) return;
+    if (log == LogEntry::Unknown) return;
     const bool polled = line.header.eventType == EventType::PolledReceive;
-    // A task that took the slot after a reception broke off in it: what the rebuild makes of them stays.
-    if (!polled && ControlFileOf(driver, QueueType::Task, slot) != Presence::Absent) return;
+    // A stop leaves a reception in a slot that it holds to its end. Beside another event's entry, it is one that was
+    // given up, and the slot has gone to that event since.
+    const Presence task = polled ? Presence::Absent : TaskOf(driver, slot);
+    if (task == Presence::Unknown) return;
+    if (log == LogEntry::Another || task == Presence::Present) return DiscardGivenUp(line);
+    // A task file that describes no task is a leftover that `TaskCheck` would drop, and it goes before the rebuild
+    // could take the slot from the reception for it.
+    if (!polled) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Task, slot));
 
     // A .LOG cut short by the stop is written anew.
     if (log == LogEntry::Whole ? !CompleteFromLog(line) : !CompleteAsFailed(line)) return;

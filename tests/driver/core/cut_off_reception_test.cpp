@@ -241,6 +241,39 @@ TEST_F(CutOff, AFaxWithoutAWholeScanlineLeavesNothing) {
     }
 }
 
+// A reception that was given up, whose files could not be deleted, and whose slot has gone to a task since.
+TEST_F(CutOff, AGivenUpReceptionBesideAnotherEventIsDeleted) {
+    enum class Beside { LogOfATask, Task, TaskWithoutItsRecord };
+    for (const Beside beside : {Beside::LogOfATask, Beside::Task, Beside::TaskWithoutItsRecord}) {
+        SCOPED_TRACE(static_cast<int>(beside));
+        ReceiveAndStop(TaskReceiveDcx, FaxArrivals({MakePage(4, 1)}, false), false);
+        const ControlFile task = LaterMemo(*pc);
+        const Bytes taskBytes = task.ToBytes();
+        switch (beside) {
+            case Beside::LogOfATask: pc->drive.Write(FaxPc::InQueue("1.LOG"), taskBytes); break;
+            case Beside::Task: pc->drive.Write(FaxPc::InQueue("1.TSK"), taskBytes); break;
+            case Beside::TaskWithoutItsRecord:
+                pc->drive.Write(FaxPc::InQueue("1.TSK"),
+                                ByteView(taskBytes).first(RecordAt<ControlHeader>(taskBytes).firstRecordOffset));
+                break;
+        }
+        Restart();
+        if (beside == Beside::TaskWithoutItsRecord) {
+            // A task file that describes no task is dropped, and the reception is the slot's.
+            ExpectCompleted(EventType::Received);
+        } else {
+            EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.RCV")));
+            EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.DCX")));
+            EXPECT_THAT(pc->Transactions(), Contains("InstallDriver deleted reception 1"));
+            EXPECT_EQ(pc->Slots(QueueType::Receive), std::vector<uint16_t>{});
+            const QueueType queue = beside == Beside::Task ? QueueType::Task : QueueType::Log;
+            EXPECT_EQ(pc->Slots(queue), std::vector<uint16_t>{1});
+        }
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
+}
+
 TEST_F(CutOff, APolledFaxTakesItsTaskAlong) {
     const Page page = MakePage(4, 1);
     ReceiveAndStop(TaskReceiveDcx, FaxArrivals({page}, false), true);

@@ -52,6 +52,11 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     Put("14.TSK", ended);
     Put("15.TSK", ended);
     pc.drive.Write(FaxPc::InQueue("15.LOG"), ByteView(ended.ToBytes()).first(kControlHeaderSize));
+    // A task whose log entry a stop cut short before the mark that it had ended reached its file.
+    ControlFile taken = LaterMemo(pc, 3);
+    taken.header.status = Status::Taken;
+    Put("17.TSK", taken);
+    pc.drive.Write(FaxPc::InQueue("17.LOG"), ByteView(failed.ToBytes()).first(kControlHeaderSize));
     // Its task file cannot be opened for the moment: it stays for the next installation.
     Put("16.TSK", ended);
     Put("16.LOG", failed);
@@ -68,9 +73,11 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
         EXPECT_EQ(pc.AwaitLog(slot).ToBytes(), logged.ToBytes()) << slot;
         EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue(std::to_string(slot) + ".TSK"))) << slot;
     }
+    EXPECT_EQ(pc.drive.Read(FaxPc::InQueue("17.LOG")), failed.ToBytes());
+    EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("17.TSK")));
     EXPECT_THAT(pc.script.calls, testing::SizeIs(1));
     EXPECT_THAT(pc.Slots(QueueType::Task), ElementsAre(13, 1050));
-    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14, 15, 16));
+    EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(11, 7, 8, 12, 14, 15, 16, 17));
     EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue("12.TSK")));
     EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(11, 8, 13));
     EXPECT_EQ(pc.EntryCount(QueueType::Task), 2);
