@@ -63,6 +63,21 @@ std::vector<Page> TrimmedPages(std::vector<Page> pages) {
 
 }  // namespace
 
+std::string_view ExcuseName(Excuse excuse) {
+    constexpr std::string_view kNames[kExcuses] = {
+        "tasks lost in failing DOS calls",
+        "tasks lost on a full disk",
+        "log entries cut short by failing DOS calls",
+        "log entries cut short by a full disk",
+        "missing receptions in failing DOS calls",
+        "missing receptions on a full disk",
+        "missing receptions after a kill",
+        "stray files after failing DOS calls",
+        "stray files after a full disk",
+    };
+    return kNames[static_cast<size_t>(excuse)];
+}
+
 World::World(uint32_t seed) : random_(seed) {
     start_ = kStarts[Below(std::size(kStarts))];
     const std::string retries = "retry=" + std::to_string(kRetry) + "\nretrydelay=" + std::to_string(kRetryDelay) +
@@ -177,7 +192,7 @@ void World::Abort(Site& site) {
 void World::StartFaults(Site& site) {
     ++counts_.faultWindows;
     site.faultsEnd = clock_.now() + pc::kTick * (20 + Below(400));
-    site.trouble.push_back({clock_.now(), site.faultsEnd});
+    site.faults.push_back({clock_.now(), site.faultsEnd});
     const uint32_t oneIn = 4 + Below(30);
     site.pc->dos.files.fault = [random = std::mt19937(random_()), oneIn](dos::FileCall, std::string_view) mutable {
         return random() % oneIn == 0 ? dos::Error::AccessDenied : dos::Error::None;
@@ -187,7 +202,7 @@ void World::StartFaults(Site& site) {
 void World::FillDisk(Site& site) {
     ++counts_.fullDisks;
     site.fullDiskEnd = clock_.now() + pc::kTick * (50 + Below(600));
-    site.trouble.push_back({clock_.now(), site.fullDiskEnd});
+    site.fullDisks.push_back({clock_.now(), site.fullDiskEnd});
     site.pc->dos.files.freeSpace = Below(30'000);
 }
 
@@ -288,6 +303,7 @@ void World::Check() {
         for (const std::string& fault : site.boardFaults(*site.pc)) Broken(site.name + ": board fault: " + fault);
         received.push_back(ReceivedFaxes(site));
         CheckQueues(site);
+        CheckNothingReceiving(site);
     }
     for (const Task& task : tasks_) CheckTask(task, received);
     for (Site& site : sites_) {
@@ -302,7 +318,8 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
                              Seconds(task.accepted) + ")";
     const std::string log = FaxPc::InQueue(std::to_string(task.slot) + ".LOG");
     const auto lost = [&](pc::Time by) {
-        if (HadTrouble(site.trouble, task.accepted, by)) return void(++counts_.excusedLosses);
+        if (HadTrouble(site.fullDisks, task.accepted, by)) return Excused(Excuse::LostOnFullDisk);
+        if (HadTrouble(site.faults, task.accepted, by)) return Excused(Excuse::LostInFailingCalls);
         Broken(what + " has gone without a log entry");
     };
     if (task.vanished) return lost(task.vanishedBy);
@@ -311,7 +328,8 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
     // A log entry that was cut short by a failed call cannot say which task it was.
     const Entry entry = ReadEntry(site.pc->drive.Read(log));
     if (!entry.header || entry.firstPath.empty()) {
-        if (HadTrouble(site.trouble, task.accepted, clock_.now())) return;
+        if (HadTrouble(site.fullDisks, task.accepted, clock_.now())) return Excused(Excuse::ShortLogOnFullDisk);
+        if (HadTrouble(site.faults, task.accepted, clock_.now())) return Excused(Excuse::ShortLogInFailingCalls);
         return Broken(what + " has a log entry of only " + std::to_string(site.pc->drive.Read(log).size()) + " bytes");
     }
     // Another event in the slot: the task has gone, and a reception has had its slot since.
@@ -327,10 +345,9 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
     const DateTime ended{entry.header->date.year(), entry.header->date.month(),  entry.header->date.day(),
                          entry.header->time.hour(), entry.header->time.minute(), entry.header->time.second()};
     const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds()) + kStillWriting;
-    if (HadTrouble(sites_[far].trouble, task.accepted, endedAt) ||
-        HadTrouble(sites_[far].down, task.accepted, endedAt)) {
-        return void(++counts_.excusedMissingPages);
-    }
+    if (HadTrouble(sites_[far].fullDisks, task.accepted, endedAt)) return Excused(Excuse::MissingOnFullDisk);
+    if (HadTrouble(sites_[far].faults, task.accepted, endedAt)) return Excused(Excuse::MissingInFailingCalls);
+    if (HadTrouble(sites_[far].down, task.accepted, endedAt)) return Excused(Excuse::MissingAfterKill);
     Broken(what + " has status 0, but " + sites_[far].name + " line " + std::to_string(task.destination) +
            " has no fax with its " + std::to_string(pages.size()) + " pages");
 }
@@ -356,8 +373,12 @@ void World::CheckQueues(Site& site) {
         // A failed call can leave a file behind that the index no longer lists: a task file that could not be
         // deleted, or the event file of a reception that broke off.
         for (const std::string& name : unlisted) {
-            if (!site.trouble.empty()) {
-                ++counts_.excusedStrayFiles;
+            if (!site.faults.empty()) {
+                Excused(Excuse::StrayAfterFailingCalls);
+                continue;
+            }
+            if (!site.fullDisks.empty()) {
+                Excused(Excuse::StrayAfterFullDisk);
                 continue;
             }
             Broken(site.name + ": " + name + " is not in the index");
@@ -366,6 +387,27 @@ void World::CheckQueues(Site& site) {
     if (site.pc->dos.files.OpenHandles() != 0) {
         Broken(site.name + ": " + std::to_string(site.pc->dos.files.OpenHandles()) + " files stay open at rest");
     }
+}
+
+// Once the queues have run empty, every reception has ended, also one that a stop cut off.
+void World::CheckNothingReceiving(Site& site) {
+    for (const std::string& name : site.pc->QueueDirectory()) {
+        if (!name.ends_with(".RCV")) continue;
+        const Entry received = ReadEntry(site.pc->drive.Read(FaxPc::InQueue(name)));
+        if (received.header && received.header->status == Status::Receiving) {
+            Broken(site.name + ": " + name + " is still receiving");
+        }
+    }
+    const bool read =
+        site.pc->resident->queue.ReadIndex().ForEach([&](uint16_t slot, const driver::QueueIndexRecord& record) {
+            if (record.membership == 0) return;
+            if (record.status == Status::Receiving || record.Has(driver::kInProgress)) {
+                Broken(site.name + ": slot " + std::to_string(slot) + " is in the index with status " +
+                       std::to_string(static_cast<int>(record.status.value())) + " and membership " +
+                       std::to_string(record.membership));
+            }
+        });
+    if (!read) Broken(site.name + ": the index cannot be read to its end");
 }
 
 }  // namespace simulation
