@@ -389,24 +389,27 @@ void World::CheckQueues(Site& site) {
     }
 }
 
-// Once the queues have run empty, every reception has ended, also one that a stop cut off.
+// Once the queues have run empty, every reception has ended, also one that a stop cut off. A reception file in a free
+// slot is one that could not be deleted, which `CheckQueues` judges.
 void World::CheckNothingReceiving(Site& site) {
+    driver::OpenIndex index = site.pc->resident->queue.ReadIndex();
     for (const std::string& name : site.pc->QueueDirectory()) {
         if (!name.ends_with(".RCV")) continue;
         const Entry received = ReadEntry(site.pc->drive.Read(FaxPc::InQueue(name)));
-        if (received.header && received.header->status == Status::Receiving) {
-            Broken(site.name + ": " + name + " is still receiving");
-        }
+        driver::QueueIndexRecord record;
+        if (!received.header || received.header->status != Status::Receiving) continue;
+        if (!index.Read(static_cast<uint16_t>(std::stoul(name)), record) || record.membership == 0) continue;
+        Broken(site.name + ": " + name + " is still receiving, in a slot of membership " +
+               std::to_string(record.membership));
     }
-    const bool read =
-        site.pc->resident->queue.ReadIndex().ForEach([&](uint16_t slot, const driver::QueueIndexRecord& record) {
-            if (record.membership == 0) return;
-            if (record.status == Status::Receiving || record.Has(driver::kInProgress)) {
-                Broken(site.name + ": slot " + std::to_string(slot) + " is in the index with status " +
-                       std::to_string(static_cast<int>(record.status.value())) + " and membership " +
-                       std::to_string(record.membership));
-            }
-        });
+    const bool read = index.ForEach([&](uint16_t slot, const driver::QueueIndexRecord& record) {
+        if (record.membership == 0) return;
+        if (record.status == Status::Receiving || record.Has(driver::kInProgress)) {
+            Broken(site.name + ": slot " + std::to_string(slot) + " is in the index with status " +
+                   std::to_string(static_cast<int>(record.status.value())) + " and membership " +
+                   std::to_string(record.membership));
+        }
+    });
     if (!read) Broken(site.name + ": the index cannot be read to its end");
 }
 
