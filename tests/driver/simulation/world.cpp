@@ -24,6 +24,7 @@ constexpr std::string_view kNobody = "5559999";
 constexpr pc::Time kEvents = 45min;
 constexpr pc::Time kSettling = 3h;
 constexpr pc::Time kStillWriting = 60s;
+constexpr pc::Time kAnswering = 30s;
 
 // Ten minutes before midnight, on days whose end turns a month or a year.
 constexpr DateTime kStarts[] = {
@@ -65,15 +66,9 @@ std::vector<Page> TrimmedPages(std::vector<Page> pages) {
 
 std::string_view ExcuseName(Excuse excuse) {
     constexpr std::string_view kNames[kExcuses] = {
-        "tasks lost in failing DOS calls",
-        "tasks lost on a full disk",
-        "log entries cut short by failing DOS calls",
-        "log entries cut short by a full disk",
         "missing receptions in failing DOS calls",
         "missing receptions on a full disk",
-        "missing receptions after a kill",
         "stray files after failing DOS calls",
-        "stray files after a full disk",
     };
     return kNames[static_cast<size_t>(excuse)];
 }
@@ -215,7 +210,6 @@ void World::Kill(Site& site) {
     site.pc = site.make(now, std::move(drive));
     site.installed = false;
     site.installAt = clock_.now() + pc::kTick * Below(2000);
-    site.down.push_back({clock_.now(), site.installAt});
     site.faultsEnd = site.fullDiskEnd = pc::Time::max();
 }
 
@@ -317,37 +311,36 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
     const std::string what = site.name + ": task " + std::to_string(task.slot) + " (" + task.file + ", accepted at " +
                              Seconds(task.accepted) + ")";
     const std::string log = FaxPc::InQueue(std::to_string(task.slot) + ".LOG");
-    const auto lost = [&](pc::Time by) {
-        if (HadTrouble(site.fullDisks, task.accepted, by)) return Excused(Excuse::LostOnFullDisk);
-        if (HadTrouble(site.faults, task.accepted, by)) return Excused(Excuse::LostInFailingCalls);
-        Broken(what + " has gone without a log entry");
-    };
-    if (task.vanished) return lost(task.vanishedBy);
-    if (!site.pc->drive.Has(log)) return lost(clock_.now());
+    // Neither a kill nor a faltering disk excuses it: the task file stays until its log entry has been written.
+    const std::string lost = what + " has gone without a log entry";
+    if (task.vanished) return Broken(lost + ": its slot was given again at " + Seconds(task.vanishedBy));
+    if (!site.pc->drive.Has(log)) return Broken(lost);
 
-    // A log entry that was cut short by a failed call cannot say which task it was.
+    // Nor does it excuse a log entry cut short, which cannot say which task it was.
     const Entry entry = ReadEntry(site.pc->drive.Read(log));
     if (!entry.header || entry.firstPath.empty()) {
-        if (HadTrouble(site.fullDisks, task.accepted, clock_.now())) return Excused(Excuse::ShortLogOnFullDisk);
-        if (HadTrouble(site.faults, task.accepted, clock_.now())) return Excused(Excuse::ShortLogInFailingCalls);
         return Broken(what + " has a log entry of only " + std::to_string(site.pc->drive.Read(log).size()) + " bytes");
     }
     // Another event in the slot: the task has gone, and a reception has had its slot since.
-    if (!entry.firstPath.ends_with(task.file)) return lost(clock_.now());
+    if (!entry.firstPath.ends_with(task.file)) return Broken(lost + ": its slot holds " + entry.firstPath);
     if (entry.header->status != Status::Ok) return;
     if (task.destination < 0) return Broken(what + " has status 0, but nobody answers its number");
 
     const size_t far = static_cast<size_t>(task.destination / kLinesASite);
     const std::vector<Page> pages = TrimmedPages(task.pages);
     if (std::ranges::find(received[far], pages) != received[far].end()) return;
-    // Only trouble at the far end about the time of the call excuses it. The log entry says when the task ended, to
-    // 2 s; the far end confirms a page when it has taken it from its board, and may still be writing it a little later.
+    // Only a disk at the far end that refused the pages during the call excuses it; a kill does not, as the next
+    // installation completes what the stop cut off. The log entry says when the task ended, to 2 s, and how long its
+    // last call was connected; the far end answers a little before that, confirms a page when it has taken it from its
+    // board, and may still be writing it a little later.
     const DateTime ended{entry.header->date.year(), entry.header->date.month(),  entry.header->date.day(),
                          entry.header->time.hour(), entry.header->time.minute(), entry.header->time.second()};
-    const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds()) + kStillWriting;
-    if (HadTrouble(sites_[far].fullDisks, task.accepted, endedAt)) return Excused(Excuse::MissingOnFullDisk);
-    if (HadTrouble(sites_[far].faults, task.accepted, endedAt)) return Excused(Excuse::MissingInFailingCalls);
-    if (HadTrouble(sites_[far].down, task.accepted, endedAt)) return Excused(Excuse::MissingAfterKill);
+    const ConnectTime& connected = entry.header->connectTime;
+    const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds());
+    const pc::Time began = endedAt - std::chrono::hours(connected.hours) - std::chrono::minutes(connected.minutes) -
+                           std::chrono::seconds(connected.seconds) - kAnswering;
+    if (HadTrouble(sites_[far].fullDisks, began, endedAt + kStillWriting)) return Excused(Excuse::MissingOnFullDisk);
+    if (HadTrouble(sites_[far].faults, began, endedAt + kStillWriting)) return Excused(Excuse::MissingInFailingCalls);
     Broken(what + " has status 0, but " + sites_[far].name + " line " + std::to_string(task.destination) +
            " has no fax with its " + std::to_string(pages.size()) + " pages");
 }
@@ -370,15 +363,11 @@ void World::CheckQueues(Site& site) {
                 Broken(site.name + ": slot " + std::to_string(slot) + " has no " + extension + " file");
             }
         }
-        // A failed call can leave a file behind that the index no longer lists: a task file that could not be
+        // Only a failed DOS call can leave a file behind that the index no longer lists: a task file that could not be
         // deleted, or the event file of a reception that broke off.
         for (const std::string& name : unlisted) {
             if (!site.faults.empty()) {
                 Excused(Excuse::StrayAfterFailingCalls);
-                continue;
-            }
-            if (!site.fullDisks.empty()) {
-                Excused(Excuse::StrayAfterFullDisk);
                 continue;
             }
             Broken(site.name + ": " + name + " is not in the index");

@@ -38,23 +38,17 @@ struct Site {
     pc::Time installAt = pc::Time::max();
     pc::Time faultsEnd = pc::Time::max();
     pc::Time fullDiskEnd = pc::Time::max();
-    /// When DOS calls failed, when the disk was full, and when the driver was dead.
-    std::vector<Span> faults, fullDisks, down;
+    /// When DOS calls failed, and when the disk was full.
+    std::vector<Span> faults, fullDisks;
 };
 
 /// What excuses a loss: something that the driver had no way to keep the data through.
 enum class Excuse {
-    LostInFailingCalls,
-    LostOnFullDisk,
-    ShortLogInFailingCalls,
-    ShortLogOnFullDisk,
     MissingInFailingCalls,
     MissingOnFullDisk,
-    MissingAfterKill,
     StrayAfterFailingCalls,
-    StrayAfterFullDisk,
 };
-constexpr size_t kExcuses = static_cast<size_t>(Excuse::StrayAfterFullDisk) + 1;
+constexpr size_t kExcuses = static_cast<size_t>(Excuse::StrayAfterFailingCalls) + 1;
 
 /// Says what was excused, as "tasks lost in failing DOS calls".
 std::string_view ExcuseName(Excuse excuse);
