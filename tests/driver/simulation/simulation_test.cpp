@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "tests/driver/simulation/world.h"
 
@@ -32,8 +33,15 @@ TEST_P(Simulation, EverythingHolds) {
     std::cout << "seed " << GetParam() << ": " << counts.accepted << " of " << counts.submitted << " tasks accepted, "
               << counts.aborts << " aborts, " << counts.drops << " drops, " << counts.faultWindows
               << " spells of failing DOS calls, " << counts.fullDisks << " full disks, " << counts.kills
-              << " kills; excused: " << counts.excusedLosses << " lost tasks, " << counts.excusedMissingPages
-              << " missing receptions, " << counts.excusedStrayFiles << " stray files\n";
+              << " kills; excused:";
+    // "none", or each cause that excused anything, as ", 3 tasks lost on a full disk".
+    const char* separator = " ";
+    for (size_t excuse = 0; excuse < kExcuses; ++excuse) {
+        if (counts.excused[excuse] == 0) continue;
+        std::cout << std::exchange(separator, ", ") << counts.excused[excuse] << ' '
+                  << ExcuseName(static_cast<Excuse>(excuse));
+    }
+    std::cout << (*separator == ' ' ? " none\n" : "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, Simulation, testing::ValuesIn(Seeds()),

@@ -24,6 +24,7 @@ constexpr std::string_view kNobody = "5559999";
 constexpr pc::Time kEvents = 45min;
 constexpr pc::Time kSettling = 3h;
 constexpr pc::Time kStillWriting = 60s;
+constexpr pc::Time kAnswering = 30s;
 
 // Ten minutes before midnight, on days whose end turns a month or a year.
 constexpr DateTime kStarts[] = {
@@ -62,6 +63,15 @@ std::vector<Page> TrimmedPages(std::vector<Page> pages) {
 }
 
 }  // namespace
+
+std::string_view ExcuseName(Excuse excuse) {
+    constexpr std::string_view kNames[kExcuses] = {
+        "missing receptions in failing DOS calls",
+        "missing receptions on a full disk",
+        "stray files after failing DOS calls",
+    };
+    return kNames[static_cast<size_t>(excuse)];
+}
 
 World::World(uint32_t seed) : random_(seed) {
     start_ = kStarts[Below(std::size(kStarts))];
@@ -177,7 +187,7 @@ void World::Abort(Site& site) {
 void World::StartFaults(Site& site) {
     ++counts_.faultWindows;
     site.faultsEnd = clock_.now() + pc::kTick * (20 + Below(400));
-    site.trouble.push_back({clock_.now(), site.faultsEnd});
+    site.faults.push_back({clock_.now(), site.faultsEnd});
     const uint32_t oneIn = 4 + Below(30);
     site.pc->dos.files.fault = [random = std::mt19937(random_()), oneIn](dos::FileCall, std::string_view) mutable {
         return random() % oneIn == 0 ? dos::Error::AccessDenied : dos::Error::None;
@@ -187,7 +197,7 @@ void World::StartFaults(Site& site) {
 void World::FillDisk(Site& site) {
     ++counts_.fullDisks;
     site.fullDiskEnd = clock_.now() + pc::kTick * (50 + Below(600));
-    site.trouble.push_back({clock_.now(), site.fullDiskEnd});
+    site.fullDisks.push_back({clock_.now(), site.fullDiskEnd});
     site.pc->dos.files.freeSpace = Below(30'000);
 }
 
@@ -200,7 +210,6 @@ void World::Kill(Site& site) {
     site.pc = site.make(now, std::move(drive));
     site.installed = false;
     site.installAt = clock_.now() + pc::kTick * Below(2000);
-    site.down.push_back({clock_.now(), site.installAt});
     site.faultsEnd = site.fullDiskEnd = pc::Time::max();
 }
 
@@ -288,6 +297,7 @@ void World::Check() {
         for (const std::string& fault : site.boardFaults(*site.pc)) Broken(site.name + ": board fault: " + fault);
         received.push_back(ReceivedFaxes(site));
         CheckQueues(site);
+        CheckNothingReceiving(site);
     }
     for (const Task& task : tasks_) CheckTask(task, received);
     for (Site& site : sites_) {
@@ -301,36 +311,36 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
     const std::string what = site.name + ": task " + std::to_string(task.slot) + " (" + task.file + ", accepted at " +
                              Seconds(task.accepted) + ")";
     const std::string log = FaxPc::InQueue(std::to_string(task.slot) + ".LOG");
-    const auto lost = [&](pc::Time by) {
-        if (HadTrouble(site.trouble, task.accepted, by)) return void(++counts_.excusedLosses);
-        Broken(what + " has gone without a log entry");
-    };
-    if (task.vanished) return lost(task.vanishedBy);
-    if (!site.pc->drive.Has(log)) return lost(clock_.now());
+    // Neither a kill nor a faltering disk excuses it: the task file stays until its log entry has been written.
+    const std::string lost = what + " has gone without a log entry";
+    if (task.vanished) return Broken(lost + ": its slot was given again at " + Seconds(task.vanishedBy));
+    if (!site.pc->drive.Has(log)) return Broken(lost);
 
-    // A log entry that was cut short by a failed call cannot say which task it was.
+    // Nor does it excuse a log entry cut short, which cannot say which task it was.
     const Entry entry = ReadEntry(site.pc->drive.Read(log));
     if (!entry.header || entry.firstPath.empty()) {
-        if (HadTrouble(site.trouble, task.accepted, clock_.now())) return;
         return Broken(what + " has a log entry of only " + std::to_string(site.pc->drive.Read(log).size()) + " bytes");
     }
     // Another event in the slot: the task has gone, and a reception has had its slot since.
-    if (!entry.firstPath.ends_with(task.file)) return lost(clock_.now());
+    if (!entry.firstPath.ends_with(task.file)) return Broken(lost + ": its slot holds " + entry.firstPath);
     if (entry.header->status != Status::Ok) return;
     if (task.destination < 0) return Broken(what + " has status 0, but nobody answers its number");
 
     const size_t far = static_cast<size_t>(task.destination / kLinesASite);
     const std::vector<Page> pages = TrimmedPages(task.pages);
     if (std::ranges::find(received[far], pages) != received[far].end()) return;
-    // Only trouble at the far end about the time of the call excuses it. The log entry says when the task ended, to
-    // 2 s; the far end confirms a page when it has taken it from its board, and may still be writing it a little later.
+    // Only a disk at the far end that refused the pages during the call excuses it; a kill does not, as the next
+    // installation completes what the stop cut off. The log entry says when the task ended, to 2 s, and how long its
+    // last call was connected; the far end answers a little before that, confirms a page when it has taken it from its
+    // board, and may still be writing it a little later.
     const DateTime ended{entry.header->date.year(), entry.header->date.month(),  entry.header->date.day(),
                          entry.header->time.hour(), entry.header->time.minute(), entry.header->time.second()};
-    const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds()) + kStillWriting;
-    if (HadTrouble(sites_[far].trouble, task.accepted, endedAt) ||
-        HadTrouble(sites_[far].down, task.accepted, endedAt)) {
-        return void(++counts_.excusedMissingPages);
-    }
+    const ConnectTime& connected = entry.header->connectTime;
+    const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds());
+    const pc::Time began = endedAt - std::chrono::hours(connected.hours) - std::chrono::minutes(connected.minutes) -
+                           std::chrono::seconds(connected.seconds) - kAnswering;
+    if (HadTrouble(sites_[far].fullDisks, began, endedAt + kStillWriting)) return Excused(Excuse::MissingOnFullDisk);
+    if (HadTrouble(sites_[far].faults, began, endedAt + kStillWriting)) return Excused(Excuse::MissingInFailingCalls);
     Broken(what + " has status 0, but " + sites_[far].name + " line " + std::to_string(task.destination) +
            " has no fax with its " + std::to_string(pages.size()) + " pages");
 }
@@ -353,11 +363,11 @@ void World::CheckQueues(Site& site) {
                 Broken(site.name + ": slot " + std::to_string(slot) + " has no " + extension + " file");
             }
         }
-        // A failed call can leave a file behind that the index no longer lists: a task file that could not be
+        // Only a failed DOS call can leave a file behind that the index no longer lists: a task file that could not be
         // deleted, or the event file of a reception that broke off.
         for (const std::string& name : unlisted) {
-            if (!site.trouble.empty()) {
-                ++counts_.excusedStrayFiles;
+            if (!site.faults.empty()) {
+                Excused(Excuse::StrayAfterFailingCalls);
                 continue;
             }
             Broken(site.name + ": " + name + " is not in the index");
@@ -366,6 +376,30 @@ void World::CheckQueues(Site& site) {
     if (site.pc->dos.files.OpenHandles() != 0) {
         Broken(site.name + ": " + std::to_string(site.pc->dos.files.OpenHandles()) + " files stay open at rest");
     }
+}
+
+// Once the queues have run empty, every reception has ended, also one that a stop cut off. A reception file in a free
+// slot is one that could not be deleted, which `CheckQueues` judges.
+void World::CheckNothingReceiving(Site& site) {
+    driver::OpenIndex index = site.pc->resident->queue.ReadIndex();
+    for (const std::string& name : site.pc->QueueDirectory()) {
+        if (!name.ends_with(".RCV")) continue;
+        const Entry received = ReadEntry(site.pc->drive.Read(FaxPc::InQueue(name)));
+        driver::QueueIndexRecord record;
+        if (!received.header || received.header->status != Status::Receiving) continue;
+        if (!index.Read(static_cast<uint16_t>(std::stoul(name)), record) || record.membership == 0) continue;
+        Broken(site.name + ": " + name + " is still receiving, in a slot of membership " +
+               std::to_string(record.membership));
+    }
+    const bool read = index.ForEach([&](uint16_t slot, const driver::QueueIndexRecord& record) {
+        if (record.membership == 0) return;
+        if (record.status == Status::Receiving || record.Has(driver::kInProgress)) {
+            Broken(site.name + ": slot " + std::to_string(slot) + " is in the index with status " +
+                   std::to_string(static_cast<int>(record.status.value())) + " and membership " +
+                   std::to_string(record.membership));
+        }
+    });
+    if (!read) Broken(site.name + ": the index cannot be read to its end");
 }
 
 }  // namespace simulation

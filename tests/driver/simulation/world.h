@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/boards/exchange/exchange.h"
@@ -36,9 +38,20 @@ struct Site {
     pc::Time installAt = pc::Time::max();
     pc::Time faultsEnd = pc::Time::max();
     pc::Time fullDiskEnd = pc::Time::max();
-    /// When DOS calls failed or the disk was full, and when the driver was dead.
-    std::vector<Span> trouble, down;
+    /// When DOS calls failed, and when the disk was full.
+    std::vector<Span> faults, fullDisks;
 };
+
+/// What excuses a loss: something that the driver had no way to keep the data through.
+enum class Excuse {
+    MissingInFailingCalls,
+    MissingOnFullDisk,
+    StrayAfterFailingCalls,
+};
+constexpr size_t kExcuses = static_cast<size_t>(Excuse::StrayAfterFailingCalls) + 1;
+
+/// Says what was excused, as "tasks lost in failing DOS calls".
+std::string_view ExcuseName(Excuse excuse);
 
 /// A task that a driver has accepted.
 struct Task {
@@ -64,7 +77,7 @@ public:
     /// What the run did, for the record of a long series.
     struct Counts {
         int submitted = 0, accepted = 0, aborts = 0, drops = 0, faultWindows = 0, fullDisks = 0, kills = 0;
-        int excusedLosses = 0, excusedMissingPages = 0, excusedStrayFiles = 0;
+        std::array<int, kExcuses> excused{};
     };
     const Counts& counts() const { return counts_; }
 
@@ -86,6 +99,8 @@ private:
     void Check();
     void CheckTask(const Task& task, const std::vector<std::vector<std::vector<Page>>>& received);
     void CheckQueues(Site& site);
+    void CheckNothingReceiving(Site& site);
+    void Excused(Excuse excuse) { ++counts_.excused[static_cast<size_t>(excuse)]; }
     std::vector<std::vector<Page>> ReceivedFaxes(Site& site);
 
     void Broken(const std::string& what) { broken_.push_back(what); }
