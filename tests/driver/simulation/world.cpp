@@ -378,8 +378,9 @@ void World::CheckQueues(Site& site) {
     }
 }
 
-// Once the queues have run empty, every reception has ended, also one that a stop cut off. A reception file in a free
-// slot is one that could not be deleted, which `CheckQueues` judges.
+// Once the queues have run empty, every reception has ended, also one that a stop cut off. A reception file that the
+// receive queue does not list, in a free slot or in one that has gone to another event since, is one that could not
+// be deleted when its reception was given up, which `CheckQueues` judges.
 void World::CheckNothingReceiving(Site& site) {
     driver::OpenIndex index = site.pc->resident->queue.ReadIndex();
     for (const std::string& name : site.pc->QueueDirectory()) {
@@ -387,7 +388,9 @@ void World::CheckNothingReceiving(Site& site) {
         const Entry received = ReadEntry(site.pc->drive.Read(FaxPc::InQueue(name)));
         driver::QueueIndexRecord record;
         if (!received.header || received.header->status != Status::Receiving) continue;
-        if (!index.Read(static_cast<uint16_t>(std::stoul(name)), record) || record.membership == 0) continue;
+        if (!index.Read(static_cast<uint16_t>(std::stoul(name)), record) || !record.Has(driver::kInReceiveQueue)) {
+            continue;
+        }
         Broken(site.name + ": " + name + " is still receiving, in a slot of membership " +
                std::to_string(record.membership));
     }
