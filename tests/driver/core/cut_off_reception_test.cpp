@@ -73,10 +73,8 @@ class CutOff : public testing::Test {
 protected:
     CutOff() { pc->Install(); }
 
-    // Line 0 takes the arrivals, which do not end its call, and then the PC stops dead.
-    void ReceiveAndStop(StateHandler reception, std::deque<Script::Arrival> arrivals, bool polled, bool fine = true) {
-        pc->Line().fineReceived = fine;
-        pc->script.arrivals = std::move(arrivals);
+    // Line 0 goes into the reception, by a poll that a task asks for, or by a call that comes in.
+    void Begin(StateHandler reception, bool polled) {
         if (polled) {
             ControlFile task = ControlFile::Task("123", {});
             task.header.eventType = EventType::PolledReceive;
@@ -86,6 +84,13 @@ protected:
             pc->Line().ClearEvent();
             pc->Enter(reception);
         }
+    }
+
+    // Line 0 takes the arrivals, which do not end its call, and then the PC stops dead.
+    void ReceiveAndStop(StateHandler reception, std::deque<Script::Arrival> arrivals, bool polled, bool fine = true) {
+        pc->Line().fineReceived = fine;
+        pc->script.arrivals = std::move(arrivals);
+        Begin(reception, polled);
         ASSERT_TRUE(pc->RunUntil([&] { return pc->script.arrivals.empty() && pc->Line().receiveSlot == 1; }));
         pc->RunTicks(20);
         // While a fax is received, its .RCV holds a record beyond its file count.
@@ -104,15 +109,7 @@ protected:
             stopped = stopped || (write && spared-- <= 0);
             return stopped ? dos::Error::AccessDenied : dos::Error::None;
         };
-        if (polled) {
-            ControlFile task = ControlFile::Task("123", {});
-            task.header.eventType = EventType::PolledReceive;
-            pc->script.polledReception = reception;
-            ASSERT_EQ(pc->Submit(task), 1);
-        } else {
-            pc->Line().ClearEvent();
-            pc->Enter(reception);
-        }
+        Begin(reception, polled);
         ASSERT_TRUE(pc->RunUntil([&] { return pc->script.arrivals.empty(); }));
         pc->RunTicks(20);
         ASSERT_EQ(RecordAt<ControlHeader>(pc->drive.Read(FaxPc::InQueue("1.RCV"))).status, Status::Receiving);
