@@ -84,31 +84,32 @@ std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
     if (!size) return std::nullopt;
     if (table.magic != kDcxMagic) return 0;
 
-    const std::vector<PageExtent> pages = PagesOf(table, *size);
+    std::vector<PageExtent> pages = PagesOf(table, *size);
     uint32_t fileEnd = *size;
     std::vector<uint32_t> kept;
     // From the last page back, so that the end of the file can move on to the pages before a page that is dropped.
-    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+    std::reverse(pages.begin(), pages.end());
+    for (const PageExtent& page : pages) {
         PcxHeader header;
         Scanlines scanlines;
-        if (uint64_t{page->offset} + sizeof header <= page->end) {
-            if (!dcx.ReadAt(page->offset, header)) return std::nullopt;
+        if (uint64_t{page.offset} + sizeof header <= page.end) {
+            if (!dcx.ReadAt(page.offset, header)) return std::nullopt;
             if (header.ymax != kNoScanlineYet) {
-                kept.push_back(page->offset);
+                kept.push_back(page.offset);
                 continue;
             }
-            const std::optional<Scanlines> counted = CountScanlines(line, dcx, page->offset + sizeof header, page->end);
+            const std::optional<Scanlines> counted = CountScanlines(line, dcx, page.offset + sizeof header, page.end);
             if (!counted) return std::nullopt;
             scanlines = *counted;
         }
-        const bool endsFile = page->end >= fileEnd;
+        const bool endsFile = page.end >= fileEnd;
         if (scanlines.count == 0) {
-            if (endsFile) fileEnd = std::min(fileEnd, page->offset);
+            if (endsFile) fileEnd = std::min(fileEnd, page.offset);
             continue;
         }
         header.ymax = static_cast<uint16_t>(scanlines.count - 1);
-        if (!dcx.WriteAt(page->offset, header)) return std::nullopt;
-        kept.push_back(page->offset);
+        if (!dcx.WriteAt(page.offset, header)) return std::nullopt;
+        kept.push_back(page.offset);
         if (endsFile) fileEnd = scanlines.end;
     }
 

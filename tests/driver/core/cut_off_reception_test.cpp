@@ -100,7 +100,7 @@ protected:
     // Line 0 takes a whole call, and the PC stops dead at a write of the call's end, by default the one that is to
     // give the .RCV its final header: the disk keeps what was written before.
     void ReceiveAndStopAtTheEnd(StateHandler reception, std::deque<Script::Arrival> arrivals, bool polled,
-                                std::string file = "1.RCV", int spared = 0) {
+                                const std::string& file = "1.RCV", int spared = 0) {
         pc->Line().fineReceived = true;
         pc->script.arrivals = std::move(arrivals);
         pc->dos.files.fault = [=, this, stopped = false](dos::FileCall call, std::string_view path) mutable {
@@ -134,7 +134,7 @@ protected:
 
     // A completed event in slot 1, in both queues, with a .LOG that is a copy of its .RCV.
     ControlFile ExpectCompleted(EventType eventType) {
-        const ControlFile event = pc->QueueFile("1.RCV");
+        ControlFile event = pc->QueueFile("1.RCV");
         EXPECT_EQ(Code(event.status()), -647);
         EXPECT_EQ(event.header.eventType, eventType);
         EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), pc->drive.Read(FaxPc::InQueue("1.RCV")));
@@ -194,6 +194,7 @@ TEST_F(CutOff, AFaxKeepsItsWholeScanlinesAndIsCompleted) {
         EXPECT_EQ(RecordAt<DcxHeader>(file).PageCount(), pages.size());
         EXPECT_EQ(ReadDcx(file), expected);
         std::vector<support::Picture> pictures;
+        pictures.reserve(expected.size());
         for (const Page& page : expected) pictures.push_back(PictureOf(page));
         EXPECT_EQ(ReadWithNetpbm(pc->drive.PathOf(dcx), file), pictures);
 
