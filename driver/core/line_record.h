@@ -61,6 +61,7 @@ struct LineRecord {
     StateHandler continuation = nullptr;  ///< Where the data pump goes at the end of its data.
     int16_t timer = 0;                    ///< Ticks until `state` runs. Negative: not again in this pass.
     uint16_t timeoutSum = 0;
+    uint16_t endRetrySum = 0;  ///< Ticks that a reception has waited to write its call's end.
 
     // The current event.
     uint16_t taskSlot = 0;

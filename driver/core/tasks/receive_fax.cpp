@@ -44,10 +44,13 @@ void DiscardEmptyEvent(LineRecord& line) {
     ReleaseReceiveSlot(line, IsError(line.header.status) ? line.header.status.value() : CasErrorCode::NotFound);
 }
 
+// Runs again after a failure, until it has written it all.
 PageFault CompleteEvent(LineRecord& line) {
     Driver& driver = line.driver;
-    if (const PageFault fault = FinishPage(line); fault != PageFault::None) return fault;
-    line.dataHandle.Close();
+    if (line.dataHandle) {
+        if (const PageFault fault = FinishPage(line); fault != PageFault::None) return fault;
+        line.dataHandle.Close();
+    }
     line.header.fileCount = 1;
     SealReceiveHeader(line);
     if (const PageFault fault = WriteFaxEvent(line); fault != PageFault::None) return fault;
@@ -63,7 +66,8 @@ PageFault EndCall(LineRecord& line) {
     if (!HasReceivedPage(line)) {
         DiscardEmptyEvent(line);
     } else if (const PageFault fault = CompleteEvent(line); fault != PageFault::None) {
-        return fault;
+        // Every page is whole on disk, and the sender has been told so: they are not given up for a moment's trouble.
+        return WriteEndAgainLater(line) ? PageFault::None : fault;
     }
     const auto entries = [&](QueueType queue) { return line.driver.queue.Counters(queue).entries; };
     line.driver.log.Line(line, "TaskReceiveDcxPage ", CallOutcomeText(line), " ", line.header.remoteStationId.view(),

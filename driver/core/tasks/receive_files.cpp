@@ -63,7 +63,8 @@ bool CompleteFile(LineRecord& line) {
 void EndCall(LineRecord& line) {
     line.dataHandle.Close();
     SealReceiveHeader(line);
-    if (!WriteFileEvent(line)) return GiveUp(line);
+    // The files received are whole on disk, and are not given up for a moment's trouble.
+    if (!WriteFileEvent(line)) return WriteEndAgainLater(line) ? void() : GiveUp(line);
     EnterReceivedEvent(line);
     EndReception(line);
     line.driver.log.Line(line, "TaskReceiveBftFile ", CallOutcomeText(line), " ", line.header.remoteStationId.view());

@@ -32,6 +32,7 @@ bool BeginReception(LineRecord& line) {
     line.driver.clock.StartConnectTime(line);
     line.callResult = 0;
     line.timeoutSum = 0;
+    line.endRetrySum = 0;
     line.startPending = true;
     line.header.eventType = line.receiveSlot != 0 ? EventType::PolledReceive : EventType::Received;
     if (IsPolled(line)) return true;
@@ -68,6 +69,13 @@ void AwaitMoreData(LineRecord& line, StateHandler state) {
     if (line.timeoutSum < kSilenceLimit) return;
     line.Fail(CasErrorCode::TimeOut);
     line.driver.hardware.RestartLine(line, state, state);
+}
+
+bool WriteEndAgainLater(LineRecord& line) {
+    line.endOfJob = true;
+    line.timer = line.driver.profile.receivePollInterval;
+    line.endRetrySum += line.timer;
+    return line.endRetrySum < kSilenceLimit;
 }
 
 void SealReceiveHeader(LineRecord& line) {

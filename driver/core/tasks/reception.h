@@ -20,6 +20,10 @@ void PrepareReceiveHeader(LineRecord& line, TransferType transferType);
 /// Has `state` run again after the poll interval. When nothing has come for a minute, it fails the call first.
 void AwaitMoreData(LineRecord& line, StateHandler state);
 
+/// After the call's end could not be written: has the line's state run again after the poll interval, with the call
+/// over, while the disk may recover. False once that has gone on for a minute, and the event is to be given up.
+[[nodiscard]] bool WriteEndAgainLater(LineRecord& line);
+
 /// Gives the line's header its final status, date and call result.
 void SealReceiveHeader(LineRecord& line);
 

@@ -132,6 +132,41 @@ TEST_F(Receiving, AFileErrorAbortsWithItsStage) {
     EXPECT_EQ(pc.Submit(LaterMemo(pc)), 1);
 }
 
+// Once the call has ended, every page is whole on disk and the sender has been told so: the end is written again while
+// the disk recovers, and given up only after a minute.
+TEST_F(Receiving, ACallsEndThatTheDiskRefusesForAMomentIsWrittenAgain) {
+    const struct {
+        FileCall call;
+        const char* file;
+        bool files;
+    } cases[] = {
+        {FileCall::Seek, ".DCX", false},  {FileCall::Write, ".DCX", false},  {FileCall::Open, ".RCV", false},
+        {FileCall::Write, ".RCV", false}, {FileCall::Create, ".LOG", false}, {FileCall::Write, ".LOG", false},
+        {FileCall::Create, ".LOG", true},
+    };
+    const std::vector<Page> pages{MakePage(12, 3)};
+    int events = 0;
+    for (const auto& [call, file, files] : cases) {
+        SCOPED_TRACE(std::string(file) + (files ? " of files" : ""));
+        pc.dos.files.fault = [this, call, file, refusals = 5](FileCall made, std::string_view path) mutable {
+            const bool refused = pc.script.arrivals.empty() && made == call && path.ends_with(file) && refusals-- > 0;
+            return refused ? dos::Error::AccessDenied : dos::Error::None;
+        };
+        pc.Receive(files ? TaskReceiveBft : TaskReceiveDcx, files ? FileArrivals() : FaxArrivals(pages));
+        pc.dos.files.fault = nullptr;
+        const std::string slot = std::to_string(++events);
+        const ControlFile event = pc.QueueFile(slot + ".RCV");
+        EXPECT_EQ(event.status(), Status::Ok);
+        if (files) {
+            EXPECT_EQ(event.records.size(), 2);
+        } else {
+            EXPECT_EQ(ReadDcx(pc.drive.Read("FAX/QUEUE/" + slot + ".DCX")), pages);
+        }
+        EXPECT_EQ(pc.drive.Read("FAX/QUEUE/" + slot + ".LOG"), pc.drive.Read("FAX/QUEUE/" + slot + ".RCV"));
+        ExpectEntries(0, events, events);
+    }
+}
+
 TEST_F(Receiving, EachCompleteFileGetsARecordWithItsName) {
     pc.Receive(TaskReceiveBft, FileArrivals());
 
