@@ -148,7 +148,8 @@ TEST_F(Receiving, ACallsEndThatTheDiskRefusesForAMomentIsWrittenAgain) {
     int events = 0;
     for (const auto& [call, file, files] : cases) {
         SCOPED_TRACE(std::string(file) + (files ? " of files" : ""));
-        pc.dos.files.fault = [this, call, file, refusals = 5](FileCall made, std::string_view path) mutable {
+        pc.dos.files.fault = [this, call = call, file = file, refusals = 5](FileCall made,
+                                                                            std::string_view path) mutable {
             const bool refused = pc.script.arrivals.empty() && made == call && path.ends_with(file) && refusals-- > 0;
             return refused ? dos::Error::AccessDenied : dos::Error::None;
         };
