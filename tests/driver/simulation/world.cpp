@@ -23,8 +23,6 @@ constexpr int kLines = 2 * kLinesASite;
 constexpr std::string_view kNobody = "5559999";
 constexpr pc::Time kEvents = 45min;
 constexpr pc::Time kSettling = 3h;
-constexpr pc::Time kStillWriting = 60s;
-constexpr pc::Time kAnswering = 30s;
 
 // Ten minutes before midnight, on days whose end turns a month or a year.
 constexpr DateTime kStarts[] = {
@@ -37,10 +35,6 @@ constexpr uint16_t kQueueSize = 2000;
 
 std::string Seconds(pc::Time time) {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(time).count() / 1000.0) + " s";
-}
-
-bool HadTrouble(const std::vector<Span>& spans, pc::Time from, pc::Time to) {
-    return std::ranges::any_of(spans, [&](const Span& span) { return span.Overlaps(from, to); });
 }
 
 // A queue file as far as it could be written: a full disk or a failed call can cut it short.
@@ -66,8 +60,6 @@ std::vector<Page> TrimmedPages(std::vector<Page> pages) {
 
 std::string_view ExcuseName(Excuse excuse) {
     constexpr std::string_view kNames[kExcuses] = {
-        "missing receptions in failing DOS calls",
-        "missing receptions on a full disk",
         "stray files after failing DOS calls",
     };
     return kNames[static_cast<size_t>(excuse)];
@@ -187,7 +179,7 @@ void World::Abort(Site& site) {
 void World::StartFaults(Site& site) {
     ++counts_.faultWindows;
     site.faultsEnd = clock_.now() + pc::kTick * (20 + Below(400));
-    site.faults.push_back({clock_.now(), site.faultsEnd});
+    site.hadFailingCalls = true;
     const uint32_t oneIn = 4 + Below(30);
     site.pc->dos.files.fault = [random = std::mt19937(random_()), oneIn](dos::FileCall, std::string_view) mutable {
         return random() % oneIn == 0 ? dos::Error::AccessDenied : dos::Error::None;
@@ -197,7 +189,6 @@ void World::StartFaults(Site& site) {
 void World::FillDisk(Site& site) {
     ++counts_.fullDisks;
     site.fullDiskEnd = clock_.now() + pc::kTick * (50 + Below(600));
-    site.fullDisks.push_back({clock_.now(), site.fullDiskEnd});
     site.pc->dos.files.freeSpace = Below(30'000);
 }
 
@@ -329,18 +320,8 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
     const size_t far = static_cast<size_t>(task.destination / kLinesASite);
     const std::vector<Page> pages = TrimmedPages(task.pages);
     if (std::ranges::find(received[far], pages) != received[far].end()) return;
-    // Only a disk at the far end that refused the pages during the call excuses it; a kill does not, as the next
-    // installation completes what the stop cut off. The log entry says when the task ended, to 2 s, and how long its
-    // last call was connected; the far end answers a little before that, confirms a page when it has taken it from its
-    // board, and may still be writing it a little later.
-    const DateTime ended{entry.header->date.year(), entry.header->date.month(),  entry.header->date.day(),
-                         entry.header->time.hour(), entry.header->time.minute(), entry.header->time.second()};
-    const ConnectTime& connected = entry.header->connectTime;
-    const pc::Time endedAt = std::chrono::seconds(ended.ToSeconds() - start_.ToSeconds());
-    const pc::Time began = endedAt - std::chrono::hours(connected.hours) - std::chrono::minutes(connected.minutes) -
-                           std::chrono::seconds(connected.seconds) - kAnswering;
-    if (HadTrouble(sites_[far].fullDisks, began, endedAt + kStillWriting)) return Excused(Excuse::MissingOnFullDisk);
-    if (HadTrouble(sites_[far].faults, began, endedAt + kStillWriting)) return Excused(Excuse::MissingInFailingCalls);
+    // Nothing excuses it: a page that the far end confirmed is whole on its disk, a kill's cut-off reception is
+    // completed at the next installation, and a call's end that its disk refuses is written again.
     Broken(what + " has status 0, but " + sites_[far].name + " line " + std::to_string(task.destination) +
            " has no fax with its " + std::to_string(pages.size()) + " pages");
 }
@@ -366,7 +347,7 @@ void World::CheckQueues(Site& site) {
         // Only a failed DOS call can leave a file behind that the index no longer lists: a task file that could not be
         // deleted, or the event file of a reception that broke off.
         for (const std::string& name : unlisted) {
-            if (!site.faults.empty()) {
+            if (site.hadFailingCalls) {
                 Excused(Excuse::StrayAfterFailingCalls);
                 continue;
             }

@@ -16,12 +16,6 @@ namespace simulation {
 
 using support::Page;
 
-/// A stretch of virtual time.
-struct Span {
-    pc::Time from, to;
-    bool Overlaps(pc::Time start, pc::Time end) const { return from <= end && start <= to; }
-};
-
 /// One PC of the world, Morven or Kildar, with eight lines. It can be stopped dead and switched on again on its drive.
 struct Site {
     std::string name;
@@ -38,14 +32,12 @@ struct Site {
     pc::Time installAt = pc::Time::max();
     pc::Time faultsEnd = pc::Time::max();
     pc::Time fullDiskEnd = pc::Time::max();
-    /// When DOS calls failed, and when the disk was full.
-    std::vector<Span> faults, fullDisks;
+    /// Whether its DOS calls have failed at some time.
+    bool hadFailingCalls = false;
 };
 
 /// What excuses a loss: something that the driver had no way to keep the data through.
 enum class Excuse {
-    MissingInFailingCalls,
-    MissingOnFullDisk,
     StrayAfterFailingCalls,
 };
 constexpr size_t kExcuses = static_cast<size_t>(Excuse::StrayAfterFailingCalls) + 1;
