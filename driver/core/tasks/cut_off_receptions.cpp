@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver/core/driver.h"
+#include "driver/core/tasks/completion.h"
 #include "driver/core/tasks/event_files.h"
 #include "driver/core/tasks/reception.h"
 
@@ -15,13 +16,8 @@ constexpr uint32_t kMostScanlines = kNoScanlineYet;
 
 enum class Presence { Absent, Present, Unknown };
 
-// A control file whose header cannot be read whole is none, for the rebuild too.
-Presence ControlFileOf(Driver& driver, QueueType queue, uint16_t slot) {
-    ControlHeader header;
-    if (driver.queue.OpenControlFile(queue, slot, header)) return Presence::Present;
-    const dos::Error error = driver.dos.files.extendedError;
-    return error == dos::Error::FileNotFound || error == dos::Error::EndOfFile ? Presence::Absent : Presence::Unknown;
-}
+// After a failed open or read: a file that is not there, or ends too soon, is none, for the rebuild too.
+Presence AbsentOrUnknown(Driver& driver) { return IsGone(driver.dos) ? Presence::Absent : Presence::Unknown; }
 
 struct PageExtent {
     uint32_t offset;
@@ -75,11 +71,7 @@ std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
     dos::FileSystem& files = line.driver.dos.files;
     dos::File dcx = dos::File::Open(files, path, dos::OpenMode::ReadWriteDenyWrite);
     DcxHeader table;
-    if (!dcx || !dcx.Read(table)) {
-        const bool noPage =
-            files.extendedError == dos::Error::FileNotFound || files.extendedError == dos::Error::EndOfFile;
-        return noPage ? std::optional<size_t>(0) : std::nullopt;
-    }
+    if (!dcx || !dcx.Read(table)) return IsGone(line.driver.dos) ? std::optional<size_t>(0) : std::nullopt;
     const std::optional<uint32_t> size = dcx.SeekToEnd();
     if (!size) return std::nullopt;
     if (table.magic != kDcxMagic) return 0;
@@ -139,10 +131,7 @@ enum class LogEntry { Absent, Unknown, Another, Partial, Whole };
 LogEntry LogEntryOf(Driver& driver, const ControlHeader& event, uint16_t slot) {
     ControlHeader header;
     dos::File log = driver.queue.OpenControlFile(QueueType::Log, slot, header);
-    if (!log) {
-        const Presence presence = ControlFileOf(driver, QueueType::Log, slot);
-        return presence == Presence::Absent ? LogEntry::Absent : LogEntry::Unknown;
-    }
+    if (!log) return AbsentOrUnknown(driver) == Presence::Absent ? LogEntry::Absent : LogEntry::Unknown;
     // A task's entry, of a task that took the slot after the reception broke off in it.
     if (!IsReceived(header.eventType) || header.transferType != event.transferType) return LogEntry::Another;
     const std::optional<uint32_t> size = log.SeekToEnd();
@@ -193,8 +182,7 @@ Presence TaskOf(Driver& driver, uint16_t slot) {
     FileTransferRecord record;
     dos::File task = driver.queue.OpenControlFile(QueueType::Task, slot, header);
     if (task && (header.fileCount == 0 || task.ReadAt(header.firstRecordOffset, record))) return Presence::Present;
-    const dos::Error error = driver.dos.files.extendedError;
-    return error == dos::Error::FileNotFound || error == dos::Error::EndOfFile ? Presence::Absent : Presence::Unknown;
+    return AbsentOrUnknown(driver);
 }
 
 // A reception that was given up when its files could not be deleted, and whose slot has been given again since. The
