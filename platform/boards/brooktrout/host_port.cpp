@@ -65,6 +65,7 @@ uint8_t HostPort::ReadEventCode() {
     showing_ = Showing::Read;
     eventBytesRead_ = 0;
     read_[events_.front().event.code] = true;
+    if (events_.front().offersData) offerRead_ = true;
     return events_.front().event.code | eventBit_;
 }
 
@@ -76,6 +77,8 @@ uint8_t HostPort::ReadData() {
         Fault("data read where there are none");
         return 0xFF;
     }
+    // Reported once for each offer, not for each byte.
+    if (!std::exchange(offerRead_, true)) Fault("data read before the event that offers them");
     const uint8_t byte = offered_.front();
     offered_.pop_front();
     return byte;
@@ -135,9 +138,18 @@ void HostPort::Acknowledge() {
     ShowNextEvent();
 }
 
-void HostPort::Post(Event event, pc::Time delay) {
+void HostPort::Post(Event event, pc::Time delay) { Enqueue({std::move(event), machine_.clock.now() + delay}); }
+
+void HostPort::Offer(formats::ByteView data, Event offer) {
     if (dead) return;
-    events_.push_back({std::move(event), machine_.clock.now() + delay});
+    offered_.assign(data.begin(), data.end());
+    offerRead_ = false;
+    Enqueue({.event = std::move(offer), .due = machine_.clock.now() + kEventDelay, .offersData = true});
+}
+
+void HostPort::Enqueue(Posted posted) {
+    if (dead) return;
+    events_.push_back(std::move(posted));
     if (events_.size() == 1) ShowNextEvent();
 }
 

@@ -25,10 +25,13 @@ public:
     uint8_t ReadPort(uint16_t port) override;
     void WritePort(uint16_t port, uint8_t value) override;
 
+    static constexpr pc::Time kEventDelay = std::chrono::milliseconds(1);
+
     /// Events are shown in order, each after its delay and once the one before has been acknowledged.
-    void Post(Event event, pc::Time delay = std::chrono::milliseconds(1));
-    /// Puts data behind the data port for the host to read.
-    void Offer(formats::ByteView data) { offered_.assign(data.begin(), data.end()); }
+    void Post(Event event, pc::Time delay = kEventDelay);
+    /// Puts data behind the data port, and posts the event that offers them: the host may read them once it has read
+    /// that event.
+    void Offer(formats::ByteView data, Event offer);
     bool OfferWasRead() const { return offered_.empty(); }
     /// Whether the host had read an event of that code since it was last asked, when it began the command at hand: at
     /// the first byte of the command's block, if it has one.
@@ -63,6 +66,7 @@ private:
     struct Posted {
         Event event;
         pc::Time due;
+        bool offersData = false;
     };
     enum class Showing { Nothing, Pending, Read };
 
@@ -72,6 +76,7 @@ private:
     void TakeCommand(uint8_t byte);
     void Acknowledge();
     void Interpret(const Command& command);
+    void Enqueue(Posted posted);
     void ShowNextEvent();
     bool busy() const { return machine_.clock.now() < busyUntil_; }
 
@@ -86,6 +91,7 @@ private:
     uint8_t parameter_ = 0;
     formats::Bytes written_;
     std::deque<uint8_t> offered_;
+    bool offerRead_ = false;  // the event that offers them, or reported that it was not
     bool paused_ = false;
     bool dmaEnabled_ = false;
     pc::Time busyUntil_{};

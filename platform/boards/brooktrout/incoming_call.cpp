@@ -28,7 +28,9 @@ public:
             case Step::Listening: return command == Command{Command::ListenForTones, 0} && Enter(Step::Routed);
             case Step::Routed: return answers && Answer();
             case Step::Answered: return command == Command{Command::Receive, 2} && Greet();
-            case Step::BlockOffered: return command == Command{Command::BlockRead} && HandBlockOver();
+            case Step::BlockOffered:
+                return command == Command{Command::BlockRead} && parts_.port.ReadSinceAsked(Event::BlockReady) &&
+                       HandBlockOver();
             default: return false;
         }
     }
@@ -125,8 +127,11 @@ private:
 
     void OfferBlock() {
         if (data_.size() < parts_.settings.blockSize) data_.resize(parts_.settings.blockSize);
-        if (!parts_.settings.dma) parts_.port.Offer(NextBlock());
-        parts_.port.Post({Event::BlockReady});
+        if (parts_.settings.dma) {
+            parts_.port.Post({Event::BlockReady});
+        } else {
+            parts_.port.Offer(NextBlock(), {Event::BlockReady});
+        }
         step_ = Step::BlockOffered;
     }
 

@@ -26,7 +26,9 @@ public:
     bool OnCommand(const Command& command) override {
         if (command.code == Command::BlockWritten) return step_ == Step::AwaitData && SendBlock(command);
         switch (step_) {
-            case Step::Seized: return command == Command{Command::Progress, 15} && Dial();
+            case Step::Seized:
+                return command == Command{Command::Progress, 15} && parts_.port.ReadSinceAsked(Event::DialResult) &&
+                       Dial();
             case Step::Answered: return command == Command{Command::Connect} && Enter(Step::AwaitResolution);
             case Step::AwaitResolution: return command.code == Command::Resolution && SetResolution(command.parameter);
             case Step::AwaitTransmit: return command == Command{Command::Transmit, 1} && Greet();

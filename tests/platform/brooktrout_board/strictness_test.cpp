@@ -16,6 +16,8 @@ constexpr uint16_t kCode = 0x300, kData = 0x301, kParameter = 0x302, kStatus = 0
 constexpr uint8_t kRomBoard = 1, kLoadableBoard = 0;
 constexpr uint8_t kPcm = 0x20, kSecondPcmMode = 0x10;
 constexpr uint8_t kEventPending = 0x80, kHasParameter = 0x20;
+constexpr uint8_t kProgrammedIo = 0, kDma = 1;
+constexpr size_t kBlockSize = 512;
 
 struct Line {
     uint8_t subtype = kRomBoard;
@@ -57,11 +59,19 @@ class FarEnd final : public Station {
 public:
     FarEnd(Exchange& exchange, int number) : line_(exchange, number, *this) {}
 
+    /// Calls line 0 and, once it answers, greets it and sends the first two blocks of a page.
+    void Call() { line_.Dial(Exchange::NumberOf(0)); }
+
 private:
     void OnRing(int, const std::string&) override {
         if (line_.Answer()) line_.Send(Hello{});
     }
-    void OnCallOutcome(CallOutcome) override {}
+    void OnCallOutcome(CallOutcome outcome) override {
+        if (outcome != CallOutcome::Answered) return;
+        line_.Send(Hello{});
+        line_.Send(PageStart{});
+        line_.Send(Data{Bytes(2 * kBlockSize, 0x55)});
+    }
     void OnFrame(const Frame&) override {}
     void OnSent() override {}
     void OnHangUp() override {}
@@ -161,12 +171,16 @@ struct Host {
         clock.RunFor(30ms);
         TakeEvent(line.subtype == kLoadableBoard ? 128 : 0);
     }
-    /// Has a channel from ROM call the far end, and begins a page once it is called for.
-    void BeginPage() {
+    /// Has a channel from ROM dial the far end, up to where the dial result is pending.
+    void Dial() {
         PrepareForSettings({});
         SendAll(kRomConfiguration);
         Send({0x37, 9, {'W', '5', '5', '5', '0', '1', '0', '1', 0}});
         clock.RunFor(10ms);
+    }
+    /// The same, and begins a page once it is called for.
+    void BeginPage() {
+        Dial();
         EXPECT_EQ(TakeEvent(), 10);
         Send({0x2B, 15});
         clock.RunFor(5s);
@@ -176,6 +190,31 @@ struct Host {
         clock.RunFor(3s);
         EXPECT_EQ(TakeEvent(), 16);
         SendAll({{0x57, 2, {3, 0}}, {0x00}});
+    }
+    /// Has a channel from ROM that moves its blocks as said take a call from the far end, up to where the first
+    /// received block is on offer.
+    void AnswerCall(uint8_t transferMode = kProgrammedIo) {
+        PrepareForSettings({});
+        SendAll(Edited(kRomConfiguration, [transferMode](Chain& chain) { Replace(chain, {0x14, transferMode}); }));
+        Send({0x27});
+        farEnd.Call();
+        clock.RunFor(3s);
+        EXPECT_EQ(TakeEvent(128), 12);
+        SendAll({{0x26}, {0x31}, {0x56, 1, {3}}, {0x54, 2}});
+        clock.RunFor(8s);
+        EXPECT_EQ(TakeEvent(128), 33);
+        EXPECT_EQ(TakeEvent(128), 33);
+    }
+    /// Reads a received block from the data port.
+    void ReadBlock() {
+        Bytes block(kBlockSize);
+        machine.cpu.ReadPortBlock(kData, block);
+    }
+    /// Has DMA channel 1 move a block into the PC's memory.
+    void SetUpDma() {
+        const std::pair<uint16_t, uint8_t> writes[] = {{0x0C, 0}, {0x0B, 0x45}, {0x02, 0},    {0x02, 0},
+                                                       {0x83, 2}, {0x03, 0xFF}, {0x03, 0x01}, {0x0A, 1}};
+        for (const auto& [address, value] : writes) machine.cpu.WritePort(address, value);
     }
 
     pc::Clock clock;
@@ -271,6 +310,16 @@ TEST(BrooktroutBoard, ReportsWhatAHostDoesWrong) {
             EXPECT_EQ(host.TakeEvent(), 16);
             host.Send({0x3E});
          }, "command 3E"},
+        // The dial result is read before the call progress is asked for.
+        {{}, [](Host& host) { host.Dial(); host.Send({0x2B, 15}); }, "command 2B"},
+        // A received block is read, from the data port or by DMA, only once the host has read that it is on offer.
+        {{}, [](Host& host) {
+            host.AnswerCall();
+            host.ReadBlock();
+            EXPECT_EQ(host.TakeEvent(), 18);
+            host.Send({0x3C});
+         }, "data read before the event that offers them"},
+        {{}, [](Host& host) { host.AnswerCall(kDma); host.SetUpDma(); host.Send({0x3C}); }, "command 3C"},
     };
     // clang-format on
     for (const auto& [line, misbehave, fault] : cases) {
@@ -312,7 +361,7 @@ TEST(BrooktroutBoard, AHostThatKeepsToTheRulesHearsOfNoFault) {
     loadable.EndDownload();
     EXPECT_THAT(loadable.rack.Faults(), testing::IsEmpty());
 
-    // The same for two blocks of a page.
+    // The same for two blocks of a page, after the dial result.
     Host sender;
     sender.BeginPage();
     for (int block = 0; block < 2; ++block) {
@@ -322,6 +371,25 @@ TEST(BrooktroutBoard, AHostThatKeepsToTheRulesHearsOfNoFault) {
         EXPECT_EQ(sender.TakeEvent(), 16);
     }
     EXPECT_THAT(sender.rack.Faults(), testing::IsEmpty());
+
+    // Two received blocks, each read after the event that offers it, from the data port or by DMA.
+    for (const uint8_t transferMode : {kProgrammedIo, kDma}) {
+        Host receiver;
+        receiver.AnswerCall(transferMode);
+        for (int block = 0; block < 2; ++block) {
+            receiver.clock.RunFor(10ms);
+            EXPECT_EQ(receiver.TakeEvent(), 18);
+            if (transferMode == kDma) {
+                receiver.SetUpDma();
+            } else {
+                receiver.ReadBlock();
+            }
+            receiver.Send({0x3C});
+            receiver.clock.RunFor(10ms);
+            EXPECT_EQ(receiver.TakeEvent(), 19);
+        }
+        EXPECT_THAT(receiver.rack.Faults(), testing::IsEmpty()) << int{transferMode};
+    }
 }
 
 TEST(BrooktroutBoard, TakesEachConfigurationInItsOwnOrderAndWithItsOwnBytes) {
