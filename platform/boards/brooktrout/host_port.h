@@ -25,6 +25,7 @@ public:
     uint8_t ReadPort(uint16_t port) override;
     void WritePort(uint16_t port, uint8_t value) override;
 
+    /// How soon an event is shown when nothing else is said.
     static constexpr pc::Time kEventDelay = std::chrono::milliseconds(1);
 
     /// Events are shown in order, each after its delay and once the one before has been acknowledged.
