@@ -65,8 +65,10 @@ std::optional<Scanlines> CountScanlines(LineRecord& line, dos::File& dcx, uint32
 }
 
 // Gives each page that still has no height the whole scanlines behind it. A page without one leaves the table, and
-// where the pages end the file, it ends after their last whole scanline. Returns the number of pages left, or none
-// when the disk does not let the file be mended now.
+// where the pages end the file, it ends after their last whole scanline. The file is cut first: a stop on the way
+// leaves a page that is still to be given its height, or a table that still lists a page beyond the end, and so the
+// next try comes to the same file. Returns the number of pages left, or none when the disk does not let the file be
+// mended now.
 std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
     dos::FileSystem& files = line.driver.dos.files;
     dos::File dcx = dos::File::Open(files, path, dos::OpenMode::ReadWriteDenyWrite);
@@ -79,39 +81,51 @@ std::optional<size_t> RepairDcx(LineRecord& line, const std::string& path) {
     std::vector<PageExtent> pages = PagesOf(table, *size);
     uint32_t fileEnd = *size;
     std::vector<uint32_t> kept;
+    std::vector<std::pair<uint32_t, PcxHeader>> heights;
     // From the last page back, so that the end of the file can move on to the pages before a page that is dropped.
     std::reverse(pages.begin(), pages.end());
     for (const PageExtent& page : pages) {
         PcxHeader header;
         Scanlines scanlines;
+        const bool endsFile = page.end >= fileEnd;
         if (uint64_t{page.offset} + sizeof header <= page.end) {
             if (!dcx.ReadAt(page.offset, header)) return std::nullopt;
-            if (header.ymax != kNoScanlineYet) {
+            const bool high = header.ymax != kNoScanlineYet;
+            // A page that has its height may still end in part of a scanline: a stop cut the file short after
+            // the height was written.
+            if (high && !endsFile) {
                 kept.push_back(page.offset);
                 continue;
             }
             const std::optional<Scanlines> counted = CountScanlines(line, dcx, page.offset + sizeof header, page.end);
             if (!counted) return std::nullopt;
             scanlines = *counted;
+            if (high) {
+                kept.push_back(page.offset);
+                fileEnd = scanlines.end;
+                continue;
+            }
         }
-        const bool endsFile = page.end >= fileEnd;
         if (scanlines.count == 0) {
             if (endsFile) fileEnd = std::min(fileEnd, page.offset);
             continue;
         }
         header.ymax = static_cast<uint16_t>(scanlines.count - 1);
-        if (!dcx.WriteAt(page.offset, header)) return std::nullopt;
+        heights.emplace_back(page.offset, header);
         kept.push_back(page.offset);
         if (endsFile) fileEnd = scanlines.end;
     }
 
+    if (fileEnd < *size && !(dcx.Seek(fileEnd) && dcx.EndHere())) return std::nullopt;
+    for (const auto& [offset, header] : heights) {
+        if (!dcx.WriteAt(offset, header)) return std::nullopt;
+    }
     std::reverse(kept.begin(), kept.end());
     if (kept.size() != table.PageCount()) {
         DcxHeader mended;
         std::copy(kept.begin(), kept.end(), mended.pageOffsets.begin());
         if (!dcx.WriteAt(0, mended)) return std::nullopt;
     }
-    if (fileEnd < *size && !(dcx.Seek(fileEnd) && dcx.EndHere())) return std::nullopt;
     return kept.size();
 }
 
@@ -125,18 +139,46 @@ void DiscardEmptyFax(LineRecord& line, const std::string& dcxPath) {
 
 bool IsReceived(EventType type) { return type == EventType::Received || type == EventType::PolledReceive; }
 
-// What the slot's .LOG is to a reception whose .RCV never got its final header.
-enum class LogEntry { Absent, Unknown, Another, Partial, Whole };
+bool IsEarlier(const ControlHeader& one, const ControlHeader& other) {
+    return std::pair(one.date, one.time) < std::pair(other.date, other.time);
+}
 
-LogEntry LogEntryOf(Driver& driver, const ControlHeader& event, uint16_t slot) {
-    ControlHeader header;
-    dos::File log = driver.queue.OpenControlFile(QueueType::Log, slot, header);
+// Whether the last page of the DCX has its final height, as the end of a call leaves it before it writes the .LOG.
+Presence FinishedDcx(Driver& driver, uint16_t slot) {
+    dos::File dcx = dos::File::Open(driver.dos.files, driver.queue.Path(slot, ".DCX"), dos::OpenMode::ReadDenyNone);
+    DcxHeader table;
+    if (!dcx || !dcx.Read(table)) return AbsentOrUnknown(driver);
+    if (table.magic != kDcxMagic || table.PageCount() == 0) return Presence::Absent;
+    PcxHeader last;
+    if (!dcx.ReadAt(table.pageOffsets[std::min(table.PageCount(), kDcxMaxPages) - 1], last)) {
+        return AbsentOrUnknown(driver);
+    }
+    return last.ymax != kNoScanlineYet ? Presence::Present : Presence::Absent;
+}
+
+// What the slot's .LOG is to a reception whose .RCV never got its final header. One that the call's end wrote has
+// the reception's own kind, line and first record, was written no earlier than the reception began, and comes after
+// all that the reception received: the pages are finished, or every file has its record in the .RCV. Another one
+// that was written before the reception began is a leftover of an event that had ended.
+enum class LogEntry { Absent, Unknown, Leftover, Another, CutShort, Whole };
+
+LogEntry LogEntryOf(Driver& driver, const ControlHeader& event, uint16_t slot, ControlHeader& end) {
+    dos::File log = driver.queue.OpenControlFile(QueueType::Log, slot, end);
     if (!log) return AbsentOrUnknown(driver) == Presence::Absent ? LogEntry::Absent : LogEntry::Unknown;
-    // A task's entry, of a task that took the slot after the reception broke off in it.
-    if (!IsReceived(header.eventType) || header.transferType != event.transferType) return LogEntry::Another;
+    const LogEntry other = IsEarlier(end, event) ? LogEntry::Leftover : LogEntry::Another;
+    if (end.eventType != event.eventType || end.transferType != event.transferType ||
+        end.firstRecordOffset != event.firstRecordOffset || end.completingLine != event.completingLine ||
+        end.status == Status::Receiving || other == LogEntry::Leftover) {
+        return other;
+    }
+    if (event.transferType == TransferType::BinaryFile) {
+        if (end.fileCount != event.fileCount) return other;
+    } else if (const Presence finished = FinishedDcx(driver, slot); finished != Presence::Present) {
+        return finished == Presence::Unknown ? LogEntry::Unknown : other;
+    }
     const std::optional<uint32_t> size = log.SeekToEnd();
     if (!size) return LogEntry::Unknown;
-    return *size >= header.RecordOffset(header.fileCount) ? LogEntry::Whole : LogEntry::Partial;
+    return *size >= end.RecordOffset(end.fileCount) ? LogEntry::Whole : LogEntry::CutShort;
 }
 
 // The call's end wrote the .LOG whole and was stopped before the .RCV got the same bytes. The header comes last, so
@@ -150,16 +192,41 @@ bool CompleteFromLog(LineRecord& line) {
     return log && event && CopyRest(log, event, line.dataBuffer) == Copied::Whole && event.WriteAt(0, header);
 }
 
+// The record that the receive wrote first, also where the stop kept it from being written.
+void NameDcx(LineRecord& line) {
+    if (line.fileRecord.fileType == FileType::Dcx) return;
+    line.fileRecord = {.fileType = FileType::Dcx};
+    line.fileRecord.path = line.driver.queue.Path(line.receiveSlot, ".DCX");
+}
+
+// The call's end was stopped within the .LOG, after its header: that header is the call's, and both files are
+// written from it as the end of the call would have written them.
+bool CompleteFromCutShortLog(LineRecord& line, const ControlHeader& end) {
+    line.header = end;
+    if (line.header.transferType == TransferType::BinaryFile) return WriteFileEvent(line);
+    NameDcx(line);
+    line.fileRecord.pageCount = static_cast<uint16_t>(end.totalPages);
+    line.fileRecord.pagesSent = static_cast<uint16_t>(end.pagesSent);
+    return WriteFaxEvent(line) == PageFault::None;
+}
+
+// Beside another event's .LOG, only the .RCV is written: it is left to that event.
+bool WriteReceiveEntry(LineRecord& line) {
+    Driver& driver = line.driver;
+    dos::File event = dos::File::Open(driver.dos.files, driver.queue.ControlPath(QueueType::Receive, line.receiveSlot),
+                                      dos::OpenMode::ReadWriteDenyWrite);
+    const bool fax = line.header.transferType != TransferType::BinaryFile;
+    return event && (!fax || event.WriteAt(line.header.RecordOffset(0), line.fileRecord)) &&
+           event.WriteAt(0, line.header);
+}
+
 // As when a call brings nothing more. False when the event is gone or is to be tried at the next installation.
-bool CompleteAsFailed(LineRecord& line) {
+bool CompleteAsFailed(LineRecord& line, LogEntry log) {
     Driver& driver = line.driver;
     const bool fax = line.header.transferType != TransferType::BinaryFile;
     const std::string dcxPath = driver.queue.Path(line.receiveSlot, ".DCX");
     if (fax) {
-        if (line.fileRecord.fileType != FileType::Dcx) {
-            line.fileRecord = {.fileType = FileType::Dcx};
-            line.fileRecord.path = dcxPath;
-        }
+        NameDcx(line);
         const std::optional<size_t> pages = RepairDcx(line, dcxPath);
         if (!pages) return false;
         if (*pages == 0) {
@@ -173,6 +240,7 @@ bool CompleteAsFailed(LineRecord& line) {
     line.header.status = CasErrorCode::TimeOut;
     line.callResult = line.header.callResult;
     SealReceiveHeader(line);
+    if (log == LogEntry::Another) return WriteReceiveEntry(line);
     return fax ? WriteFaxEvent(line) == PageFault::None : WriteFileEvent(line);
 }
 
@@ -185,23 +253,15 @@ Presence TaskOf(Driver& driver, uint16_t slot) {
     return AbsentOrUnknown(driver);
 }
 
-// A reception that was given up when its files could not be deleted, and whose slot has been given again since. The
-// receive meant to delete them: the control file goes first, so that nothing names a file that has gone.
-void DiscardGivenUp(LineRecord& line) {
-    Driver& driver = line.driver;
-    const uint16_t slot = line.receiveSlot;
-    std::vector<std::string> files;
-    if (line.header.transferType != TransferType::BinaryFile) {
-        files.push_back(driver.queue.Path(slot, ".DCX"));
-    } else if (dos::File event = driver.queue.OpenControlFile(QueueType::Receive, slot, line.header)) {
-        FileTransferRecord record;
-        for (uint16_t i = 0; i < line.header.fileCount && event.ReadAt(line.header.RecordOffset(i), record); ++i) {
-            files.emplace_back(record.path.view());
-        }
-    }
-    if (!driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Receive, slot))) return;
-    for (const std::string& path : files) driver.dos.files.Delete(path);
-    driver.log.Event("InstallDriver deleted reception ", slot);
+// The file that was being received when the call broke off has no record: the sender sends it again.
+void DiscardUnfinishedFile(Driver& driver, const ControlHeader& event, uint16_t slot) {
+    const std::string path = ReceivedFilePath(driver, slot, event.fileCount);
+    FileTransferRecord record;
+    dos::File file = dos::File::Open(driver.dos.files, driver.queue.ControlPath(QueueType::Receive, slot),
+                                     dos::OpenMode::ReadDenyNone);
+    // A stop between a file's record and the header that counts it leaves the record, which names the file.
+    if (file && file.ReadAt(event.RecordOffset(event.fileCount), record) && record.path.view() == path) return;
+    driver.dos.files.Delete(path);
 }
 
 void CompleteReception(Driver& driver, uint16_t slot) {
@@ -215,20 +275,26 @@ void CompleteReception(Driver& driver, uint16_t slot) {
     }
     // A complete event stays as it is, also without its .LOG: the application may have deleted that entry.
     if (!IsReceived(line.header.eventType) || line.header.status != Status::Receiving) return;
-    const LogEntry log = LogEntryOf(driver, line.header, slot);
+    ControlHeader end;
+    const LogEntry log = LogEntryOf(driver, line.header, slot, end);
     if (log == LogEntry::Unknown) return;
     const bool polled = line.header.eventType == EventType::PolledReceive;
-    // A stop leaves a reception in a slot that it holds to its end. Beside another event's entry, it is one that was
-    // given up, and the slot has gone to that event since.
+    // Whatever else stands in the slot, what the reception holds is kept: a file that could not be deleted may have
+    // been left there by an event before it, and its sender may have been told that its pages arrived.
     const Presence task = polled ? Presence::Absent : TaskOf(driver, slot);
     if (task == Presence::Unknown) return;
-    if (log == LogEntry::Another || task == Presence::Present) return DiscardGivenUp(line);
     // A task file that describes no task is a leftover that `TaskCheck` would drop, and it goes before the rebuild
     // could take the slot from the reception for it.
-    if (!polled) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Task, slot));
+    if (task == Presence::Absent && !polled) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Task, slot));
+    if (line.header.transferType == TransferType::BinaryFile) DiscardUnfinishedFile(driver, line.header, slot);
 
-    // A .LOG cut short by the stop is written anew.
-    if (log == LogEntry::Whole ? !CompleteFromLog(line) : !CompleteAsFailed(line)) return;
+    bool completed = false;
+    switch (log) {
+        case LogEntry::Whole: completed = CompleteFromLog(line); break;
+        case LogEntry::CutShort: completed = CompleteFromCutShortLog(line, end); break;
+        default: completed = CompleteAsFailed(line, log); break;
+    }
+    if (!completed) return;
     if (polled) driver.dos.files.Delete(driver.queue.ControlPath(QueueType::Task, slot));
     driver.log.Event("InstallDriver completed reception ", slot);
 }

@@ -105,9 +105,11 @@ PageFault WriteFaxEvent(LineRecord& line) {
     const std::string logPath = driver.queue.ControlPath(QueueType::Log, line.receiveSlot);
     if (!WriteEvent(dos::File::Create(driver.dos.files, logPath), line)) return PageFault::LogFile;
     const std::string receivePath = driver.queue.ControlPath(QueueType::Receive, line.receiveSlot);
-    const dos::OpenMode mode = dos::OpenMode::ReadWriteDenyWrite;
-    return WriteEvent(dos::File::Open(driver.dos.files, receivePath, mode), line) ? PageFault::None
-                                                                                  : PageFault::ReceiveFile;
+    dos::File event = dos::File::Open(driver.dos.files, receivePath, dos::OpenMode::ReadWriteDenyWrite);
+    // The header last, as in the .LOG's place: until it is written, the event is still being received.
+    const bool written =
+        event && event.WriteAt(line.header.RecordOffset(0), line.fileRecord) && event.WriteAt(0, line.header);
+    return written ? PageFault::None : PageFault::ReceiveFile;
 }
 
 void TaskReceiveDcx(LineRecord& line) {

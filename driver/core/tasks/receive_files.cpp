@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "driver/core/driver.h"
 #include "driver/core/tasks/completion.h"
 #include "driver/core/tasks/event_files.h"
@@ -17,7 +19,7 @@ dos::File OpenEvent(const LineRecord& line) {
 }
 
 std::string FilePath(const LineRecord& line, int number) {
-    return line.driver.queue.Path(line.receiveSlot, "X" + std::to_string(number) + ".BFT");
+    return ReceivedFilePath(line.driver, line.receiveSlot, number);
 }
 
 void GiveUp(LineRecord& line) {
@@ -62,6 +64,8 @@ bool CompleteFile(LineRecord& line) {
 
 void EndCall(LineRecord& line) {
     line.dataHandle.Close();
+    // A file that broke off has no record, and nobody could reach it: its sender sends it again.
+    if (!std::exchange(line.startPending, true)) line.driver.dos.files.Delete(FilePath(line, line.header.fileCount));
     SealReceiveHeader(line);
     // The files received are whole on disk, and are not given up for a moment's trouble.
     if (!WriteFileEvent(line)) return WriteEndAgainLater(line) ? void() : GiveUp(line);
@@ -80,6 +84,10 @@ bool Take(LineRecord& line, Received received) {
 }
 
 }  // namespace
+
+std::string ReceivedFilePath(Driver& driver, uint16_t slot, int number) {
+    return driver.queue.Path(slot, "X" + std::to_string(number) + ".BFT");
+}
 
 Copied CopyRest(dos::File& from, dos::File& to, ByteSpan buffer) {
     for (;;) {

@@ -60,6 +60,14 @@ std::vector<support::Picture> ReadWithNetpbm(const std::string& path, const Byte
     return pages;
 }
 
+// The pages as the image library's `totiff` makes them into a TIFF, read by libtiff.
+std::vector<support::Picture> ReadWithTotiff(const std::string& path) {
+    return support::Picture::AllFromPbm(support::OutputOf("cd \"$(dirname '" + path +
+                                                          "')\" && " PROGRAMS "/totiff \"$(basename '" + path +
+                                                          "')\" CHECK.TIF && tifftopnm -quiet -respectfillorder "
+                                                          "CHECK.TIF && rm CHECK.TIF"));
+}
+
 std::deque<Script::Arrival> FileArrivals() {
     return {{Kind::FileName, BytesFrom("A.TXT\0"sv)},
             {Kind::FileData, BytesFrom("whole")},
@@ -122,6 +130,34 @@ protected:
         pc = std::make_unique<ScriptedPc>(pc::Equipment{.switchedOnAt = kAfternoon}, drive);
         pc->Configure();
         ASSERT_EQ(pc->Run("/L"), 0);
+    }
+
+    // An installation that the PC's stop cuts off at a write, from which on the disk keeps nothing more. False when
+    // it made fewer writes.
+    bool RestartStoppedAtWrite(int write) {
+        const std::shared_ptr<ScratchDirectory> drive = pc->sharedDrive;
+        pc.reset();
+        pc = std::make_unique<ScriptedPc>(pc::Equipment{.switchedOnAt = kAfternoon}, drive);
+        pc->Configure();
+        auto stopped = std::make_shared<bool>(false);
+        pc->dos.files.fault = [=](dos::FileCall call, std::string_view) mutable {
+            *stopped = *stopped || (call == dos::FileCall::Write && write-- == 0);
+            return *stopped ? dos::Error::AccessDenied : dos::Error::None;
+        };
+        pc->Run("/L");
+        return *stopped;
+    }
+
+    // The fax in slot 1 holds these pages, as each of the three readers reads them.
+    void ExpectDcx(const std::vector<Page>& pages) {
+        const std::string dcx = FaxPc::InQueue("1.DCX");
+        const Bytes file = pc->drive.Read(dcx);
+        EXPECT_EQ(ReadDcx(file), pages);
+        std::vector<support::Picture> pictures;
+        pictures.reserve(pages.size());
+        for (const Page& page : pages) pictures.push_back(PictureOf(page));
+        EXPECT_EQ(ReadWithNetpbm(pc->drive.PathOf(dcx), file), pictures);
+        EXPECT_EQ(ReadWithTotiff(pc->drive.PathOf(dcx)), pictures);
     }
 
     void ExpectEntries(const std::vector<uint16_t>& tasks, const std::vector<uint16_t>& received) {
@@ -239,36 +275,119 @@ TEST_F(CutOff, AFaxWithoutAWholeScanlineLeavesNothing) {
     }
 }
 
-// A reception that was given up, whose files could not be deleted, and whose slot has gone to a task since.
-TEST_F(CutOff, AGivenUpReceptionBesideAnotherEventIsDeleted) {
-    enum class Beside { LogOfATask, Task, TaskWithoutItsRecord };
-    for (const Beside beside : {Beside::LogOfATask, Beside::Task, Beside::TaskWithoutItsRecord}) {
-        SCOPED_TRACE(static_cast<int>(beside));
-        ReceiveAndStop(TaskReceiveDcx, FaxArrivals({MakePage(4, 1)}, false), false);
-        const ControlFile task = LaterMemo(*pc);
-        const Bytes taskBytes = task.ToBytes();
-        switch (beside) {
-            case Beside::LogOfATask: pc->drive.Write(FaxPc::InQueue("1.LOG"), taskBytes); break;
-            case Beside::Task: pc->drive.Write(FaxPc::InQueue("1.TSK"), taskBytes); break;
-            case Beside::TaskWithoutItsRecord:
-                pc->drive.Write(FaxPc::InQueue("1.TSK"),
-                                ByteView(taskBytes).first(RecordAt<ControlHeader>(taskBytes).firstRecordOffset));
-                break;
+// A file that a failed delete left in the slot, of an event before the reception or after it, costs the reception
+// none of its pages: the sender may have logged them as sent.
+TEST_F(CutOff, AReceptionBesideAnotherEventsFileKeepsItsPages) {
+    enum class Beside { OlderLogOfATask, LaterLogOfATask, Task, TaskWithoutItsRecord };
+    const Page page = MakePage(4, 1);
+    for (const bool atTheEnd : {false, true}) {
+        for (const Beside beside :
+             {Beside::OlderLogOfATask, Beside::LaterLogOfATask, Beside::Task, Beside::TaskWithoutItsRecord}) {
+            SCOPED_TRACE(testing::Message() << atTheEnd << " " << static_cast<int>(beside));
+            // At the end, the call's .LOG is whole, and the stop comes before the .RCV's final header.
+            if (atTheEnd) {
+                ReceiveAndStopAtTheEnd(TaskReceiveDcx, FaxArrivals({page}), false);
+            } else {
+                ReceiveAndStop(TaskReceiveDcx, FaxArrivals({page}, false), false);
+            }
+            ControlFile task = LaterMemo(*pc);
+            task.header.status = Status::Ok;
+            const bool later = beside == Beside::LaterLogOfATask;
+            task.header.date = later ? FatDate::Of(2030, 1, 1) : FatDate::Of(1990, 1, 1);
+            const Bytes taskBytes = task.ToBytes();
+            switch (beside) {
+                case Beside::OlderLogOfATask:
+                case Beside::LaterLogOfATask:
+                    if (!atTheEnd) pc->drive.Write(FaxPc::InQueue("1.LOG"), taskBytes);
+                    break;
+                case Beside::Task: pc->drive.Write(FaxPc::InQueue("1.TSK"), taskBytes); break;
+                case Beside::TaskWithoutItsRecord:
+                    pc->drive.Write(FaxPc::InQueue("1.TSK"),
+                                    ByteView(taskBytes).first(RecordAt<ControlHeader>(taskBytes).firstRecordOffset));
+                    break;
+            }
+            Restart();
+            const ControlFile event = pc->QueueFile("1.RCV");
+            EXPECT_EQ(Code(event.status()), atTheEnd ? 0 : -647);
+            ASSERT_EQ(event.records.size(), 1);
+            EXPECT_EQ(event.records[0].pageCount, atTheEnd ? 0 : 1);
+            ExpectDcx({page});
+            EXPECT_THAT(pc->Transactions(), Contains("InstallDriver completed reception 1"));
+            EXPECT_EQ(pc->Slots(QueueType::Receive), std::vector<uint16_t>{1});
+            // A later event's entry is its own; the reception's takes the place of an older one.
+            if (later && !atTheEnd) {
+                EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), taskBytes);
+            } else {
+                EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), pc->drive.Read(FaxPc::InQueue("1.RCV")));
+            }
+            // A task file that describes no task is dropped; one that does is left to the rebuild.
+            EXPECT_EQ(pc->drive.Has(FaxPc::InQueue("1.TSK")), beside == Beside::Task);
+            pc = std::make_unique<ScriptedPc>();
+            pc->Install();
         }
-        Restart();
-        if (beside == Beside::TaskWithoutItsRecord) {
-            // A task file that describes no task is dropped, and the reception is the slot's.
-            ExpectCompleted(EventType::Received);
-        } else {
-            EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.RCV")));
-            EXPECT_FALSE(pc->drive.Has(FaxPc::InQueue("1.DCX")));
-            EXPECT_THAT(pc->Transactions(), Contains("InstallDriver deleted reception 1"));
-            EXPECT_EQ(pc->Slots(QueueType::Receive), std::vector<uint16_t>{});
-            const QueueType queue = beside == Beside::Task ? QueueType::Task : QueueType::Log;
-            EXPECT_EQ(pc->Slots(queue), std::vector<uint16_t>{1});
+    }
+}
+
+// A whole .LOG of an older fax that stayed in the slot is not the reception's: the reception is completed from its
+// own pages.
+TEST_F(CutOff, AnOlderFaxsLogIsNotTheReceptions) {
+    pc->Receive(TaskReceiveDcx, FaxArrivals({MakePage(3, 11), MakePage(2, 12)}));
+    const Bytes older = pc->drive.Read(FaxPc::InQueue("1.LOG"));
+    for (const QueueType queue : {QueueType::Log, QueueType::Receive}) {
+        ASSERT_EQ(pc->CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = static_cast<uint16_t>(queue)}), 0);
+    }
+    pc->RunTicks(100);
+    std::vector<Page> pages;
+    for (unsigned seed = 0; seed < 7; ++seed) pages.push_back(MakePage(3 + seed, seed));
+    pages.resize(3);
+    ReceiveAndStop(TaskReceiveDcx, FaxArrivals(pages, false), false);
+    pc->drive.Write(FaxPc::InQueue("1.LOG"), older);
+    Restart();
+
+    ExpectDcx(pages);
+    const ControlFile event = ExpectCompleted(EventType::Received);
+    EXPECT_EQ(event.header.totalPages, 3);
+    ASSERT_EQ(event.records.size(), 1);
+    EXPECT_EQ(event.records[0].pageCount, 3);
+}
+
+// A stop at any write of the installation's completion: the next installation completes the fax the same way, and
+// leaves nothing after the last whole scanline.
+TEST_F(CutOff, AStopWithinTheCompletionCompletesTheSameWayNextTime) {
+    const Bytes partOfARow = PartOfARow(9, 5);
+    const struct {
+        const char* name;
+        std::deque<Script::Arrival> after;
+        Bytes appended;
+    } cases[] = {
+        {"a scanline cut short", {}, partOfARow},
+        {"a page without a whole scanline", {{Kind::Boundary}, {Kind::PageData, partOfARow}}, {}},
+    };
+    const std::vector<Page> pages{MakePage(5, 4), MakePage(4, 5)};
+    for (const auto& [name, after, appended] : cases) {
+        bool stopped = true;
+        for (int write = 0; stopped; ++write) {
+            SCOPED_TRACE(testing::Message() << name << ", stopped at write " << write);
+            auto arrivals = FaxArrivals(pages, false);
+            arrivals.insert(arrivals.end(), after.begin(), after.end());
+            ReceiveAndStop(TaskReceiveDcx, arrivals, false);
+            const std::string dcx = FaxPc::InQueue("1.DCX");
+            Bytes file = pc->drive.Read(dcx);
+            Append(file, appended);
+            pc->drive.Write(dcx, file);
+            stopped = RestartStoppedAtWrite(write);
+            Restart();
+
+            ExpectDcx(pages);
+            // A stop may have kept the line of TRANS.LST from being written.
+            const ControlFile event = pc->QueueFile("1.RCV");
+            EXPECT_EQ(Code(event.status()), -647);
+            EXPECT_EQ(event.header.totalPages, pages.size());
+            EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), pc->drive.Read(FaxPc::InQueue("1.RCV")));
+            ExpectEntries({}, {1});
+            pc = std::make_unique<ScriptedPc>();
+            pc->Install();
         }
-        pc = std::make_unique<ScriptedPc>();
-        pc->Install();
     }
 }
 
@@ -295,7 +414,8 @@ TEST_F(CutOff, AFileTransferKeepsTheFilesWithRecords) {
         EXPECT_EQ(AsText(BytesOf(event.records[0].path)).substr(0, 27),
                   std::string("c:\\fax\\QUEUE\\1X0.BFT\0A.TXT\0", 27));
         EXPECT_EQ(pc->drive.ReadText(FaxPc::InQueue("1X0.BFT")), "whole");
-        EXPECT_THAT(pc->QueueDirectory(), ElementsAre("1.LOG", "1.RCV", "1X0.BFT", "1X1.BFT", "TRANS.LST"));
+        // The file that broke off has no record, and its sender sends it again.
+        EXPECT_THAT(pc->QueueDirectory(), ElementsAre("1.LOG", "1.RCV", "1X0.BFT", "TRANS.LST"));
         pc = std::make_unique<ScriptedPc>();
         pc->Install();
     }
@@ -342,14 +462,33 @@ TEST_F(CutOff, AStopBetweenTheTwoWritesAtTheCallsEndLosesNothing) {
     }
 }
 
-// A stop between the header and the record of a fax's .LOG: the call's status is lost with its record.
-TEST_F(CutOff, ALogEntryCutShortIsWrittenAnew) {
+// A stop between the header and the record of the .LOG: the header is the call's, and so is its status.
+TEST_F(CutOff, ALogEntryCutShortIsWrittenAnewWithTheCallsStatus) {
     const Page page = MakePage(3, 1);
-    ReceiveAndStopAtTheEnd(TaskReceiveDcx, FaxArrivals({page}), false, "1.LOG", 1);
-    ASSERT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")).size(), sizeof(ControlHeader));
-    Restart();
-    ExpectCompleted(EventType::Received);
-    EXPECT_EQ(ReadDcx(pc->drive.Read(FaxPc::InQueue("1.DCX"))), std::vector<Page>{page});
+    for (const StateHandler reception : {TaskReceiveDcx, TaskReceiveBft}) {
+        const bool fax = reception == TaskReceiveDcx;
+        SCOPED_TRACE(fax);
+        auto arrivals = fax ? FaxArrivals({page}) : FileArrivals();
+        if (!fax) arrivals.push_back({Kind::CallEnded});
+        ReceiveAndStopAtTheEnd(reception, arrivals, false, "1.LOG", 1);
+        ASSERT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")).size(), sizeof(ControlHeader));
+        Restart();
+
+        const ControlFile event = pc->QueueFile("1.RCV");
+        EXPECT_EQ(event.status(), Status::Ok);
+        EXPECT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")), pc->drive.Read(FaxPc::InQueue("1.RCV")));
+        EXPECT_THAT(pc->Transactions(), Contains("InstallDriver completed reception 1"));
+        ExpectEntries({}, {1});
+        ASSERT_EQ(event.records.size(), 1);
+        if (fax) {
+            EXPECT_EQ(event.records[0].path.view(), "c:\\fax\\QUEUE\\1.DCX");
+            ExpectDcx({page});
+        } else {
+            EXPECT_EQ(pc->drive.ReadText(FaxPc::InQueue("1X0.BFT")), "whole");
+        }
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
 }
 
 // The application deleted the log entry of a fax that it keeps.

@@ -186,9 +186,30 @@ TEST_F(Receiving, EachCompleteFileGetsARecordWithItsName) {
     pc.FailFrom(FileCall::Write, ".LOG");
     pc.Receive(TaskReceiveBft, FileArrivals());
     ExpectEntries(0, 1, 1);
-    // The first call's cut-off file is left out of its event; of the second, that gave up, nothing stays.
+    // Of the second call, that gave up, nothing stays.
     EXPECT_THAT(pc.QueueDirectory(),
-                testing::UnorderedElementsAre("1.LOG", "1.RCV", "1X0.BFT", "1X1.BFT", "1X2.BFT", "TRANS.LST"));
+                testing::UnorderedElementsAre("1.LOG", "1.RCV", "1X0.BFT", "1X1.BFT", "TRANS.LST"));
+}
+
+// However the call ends before a file's completion, that file has no record, and nothing is left of it: its sender
+// sends it again.
+TEST_F(Receiving, AFileThatBrokeOffIsDeletedAtTheCallsEnd) {
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped);
+        std::deque<Script::Arrival> arrivals = FileArrivals();
+        arrivals.pop_back();
+        arrivals.push_back({Kind::FileData, BytesFrom("cut")});
+        // Or nothing more comes, and the call ends after a minute.
+        if (dropped) arrivals.push_back({Kind::CallEnded});
+        const size_t events = pc.Slots(QueueType::Receive).size();
+        pc.Receive(TaskReceiveBft, arrivals);
+        const std::string slot = std::to_string(events + 1);
+        const ControlFile event = pc.QueueFile(slot + ".RCV");
+        EXPECT_EQ(Code(event.status()), dropped ? 0 : -647);
+        EXPECT_EQ(event.records.size(), 2);
+        EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue(slot + "X2.BFT")));
+        EXPECT_TRUE(pc.drive.Has(FaxPc::InQueue(slot + "X1.BFT")));
+    }
 }
 
 // The copy into the .LOG ends where the .RCV can no longer be read, and what came in stays received.
