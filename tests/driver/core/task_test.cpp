@@ -375,6 +375,16 @@ TEST(Tasks, AStopRightAfterTheEndDoesNotSendItAgain) {
             stopped = true;
         }
         ASSERT_THAT(pc->script.calls, testing::SizeIs(1));
+        // The mark as docs/file-formats.md gives it: 1, and FNV-1a of the header without the mark, then the slot.
+        Bytes task = pc->drive.Read(FaxPc::InQueue("1.TSK"));
+        task.resize(kControlHeaderSize);
+        EXPECT_EQ(task[123], 1);
+        const uint32_t check = task[142] | task[143] << 8 | task[144] << 16 | uint32_t{task[145]} << 24;
+        task[123] = task[142] = task[143] = task[144] = task[145] = 0;
+        task.insert(task.end(), {1, 0});
+        uint32_t expected = 2166136261U;
+        for (const uint8_t byte : task) expected = (expected ^ byte) * 16777619U;
+        EXPECT_EQ(check, expected);
 
         const std::shared_ptr<ScratchDirectory> drive = pc->sharedDrive;
         pc.reset();
