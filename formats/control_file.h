@@ -47,9 +47,9 @@ struct ControlHeader {
     Le<uint16_t> firstRecordOffset;
     FixedText<47> phoneNumber;
     FixedText<64> tag;
-    /// The driver's own mark in a .TSK: 1 once the task has ended, so that it waits for its .LOG rather than being
-    /// sent again. Everyone else leaves the byte 0, and no .LOG carries it.
-    uint8_t endedTask = 0;
+    /// Reserved. With `endCheck`, the driver marks here a .TSK of a task that it has ended and whose .LOG is still
+    /// to be written.
+    uint8_t endMark = 0;
     ConnectTime connectTime;
     Le<uint32_t> totalPages;
     Le<uint32_t> pagesSent;
@@ -58,7 +58,7 @@ struct ControlHeader {
     std::array<uint8_t, 2> reserved138{};
     DeleteFiles deleteFiles{};
     uint8_t retryCount = 0;
-    std::array<uint8_t, 4> reserved142{};
+    Le<uint32_t> endCheck;  ///< See `endMark`.
     uint8_t priority = 0;
     uint8_t completingLine = 0;
     Le<uint16_t> userWord1;
@@ -82,6 +82,7 @@ struct ControlHeader {
 };
 static_assert(sizeof(ControlHeader) == kControlHeaderSize);
 static_assert(offsetof(ControlHeader, totalPages) == 127 && offsetof(ControlHeader, priority) == 146);
+static_assert(offsetof(ControlHeader, endMark) == 123 && offsetof(ControlHeader, endCheck) == 142);
 static_assert(offsetof(ControlHeader, coverLines) == 170 && offsetof(ControlHeader, remoteStationId) == 218);
 
 struct FileTransferRecord {

@@ -36,9 +36,6 @@ enum class DataFormat : uint8_t {
 /// A task with this status has been worked to its end: it is not sent again, and waits at most for its log entry.
 constexpr bool HasEnded(Status status) { return status == Status::Ok || status == Status::Aborted || IsError(status); }
 
-/// A task file that the driver ended: another program's file with such a status is still a task to send.
-constexpr bool WasEndedHere(const ControlHeader& task) { return task.endedTask != 0 && HasEnded(task.status); }
-
 constexpr uint16_t kLinesPerPage80 = 60;
 constexpr uint16_t kLinesPerPage132 = 80;
 

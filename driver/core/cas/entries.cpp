@@ -1,4 +1,5 @@
 #include "driver/core/cas/functions.h"
+#include "driver/core/queue/end_mark.h"
 
 namespace driver::cas {
 namespace {
@@ -15,7 +16,10 @@ Status ChangeTask(Driver& driver, uint16_t slot, const auto& change) {
     ControlHeader header;
     dos::File file = driver.queue.OpenControlFile(QueueType::Task, slot, header, dos::OpenMode::ReadWriteDenyWrite);
     if (!file) return DosErrorCode(driver.dos);
+    // One that waits for its log entry stays ended.
+    const bool ended = WasEndedHere(header, slot);
     change(header);
+    if (ended) MarkEnded(header, slot);
     if (!file.WriteAt(0, header)) return DosErrorCode(driver.dos);
     file.Close();
     driver.queue.UpdateIndexRecord(&header, slot, {});

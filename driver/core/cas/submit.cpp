@@ -1,5 +1,6 @@
 #include "driver/core/cas/functions.h"
 #include "driver/core/cas/page_count.h"
+#include "driver/core/queue/end_mark.h"
 #include "driver/core/tasks/states.h"
 
 namespace driver::cas {
@@ -34,6 +35,8 @@ Status Admit(Driver& driver, ControlHeader& header) {
     header.pagesSent = 0;
     header.fileIndex = 0;
     header.retryCount = 0;
+    // Whatever the caller left in the reserved fields stays, but for the driver's own mark.
+    ClearEndMark(header);
     if (header.date == FatDate{}) driver.clock.Stamp(header);
     return Status::Ok;
 }

@@ -1,8 +1,10 @@
 #include "driver/core/queue/queue.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "driver/core/config/settings.h"
+#include "driver/core/queue/end_mark.h"
 
 namespace driver {
 namespace {
@@ -65,16 +67,18 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     dos::File file = dos::File::Open(dos_.files, path, dos::OpenMode::ReadWriteDenyWrite);
     ControlHeader header;
     const bool readable = file && file.Read(header);
-    // One that had ended keeps its status until its log entry is written, so that it is not sent again. The entry
+    // One that had ended keeps its status until its log entry is written, so that it is not sent again. Its own entry
     // beside it may have been cut short by a stop, so it is written anew from the task.
-    bool ended = queue == QueueType::Task && readable && WasEndedHere(header);
+    bool ended = queue == QueueType::Task && readable && WasEndedHere(header, slot);
     // One that cannot be read now, as another program holds it, may be readable at the next installation.
     if (!readable && dos_.files.extendedError != dos::Error::EndOfFile) return false;
     // Beside the log entry of its own task, any other task file is one that could not be deleted when it ended.
     const bool besideLog = queue == QueueType::Task && record.Has(kInLogQueue);
     const bool besideOwnLog = besideLog && record.eventType != EventType::Received;
+    // So is an ended one beside another event's entry: its slot has gone to that event since, whose entry stays.
+    const bool besideOtherLog = ended && besideLog && !HoldsLogOf(slot, header);
     if (besideOwnLog && readable && !ended) ended = TakeEndFromCutShortLog(slot, file, header);
-    if (besideOwnLog && !ended) {
+    if ((besideOwnLog && !ended) || besideOtherLog) {
         file.Close();
         dos_.files.Delete(path);
         return false;
@@ -106,10 +110,18 @@ bool Queue::TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader
     const std::optional<uint32_t> size = log ? log.SeekToEnd() : std::nullopt;
     if (!size || *size >= header.RecordOffset(header.fileCount) || !HasEnded(end.status)) return false;
     if (end.fileCount != header.fileCount || end.firstRecordOffset != header.firstRecordOffset) return false;
-    end.endedTask = 1;
+    MarkEnded(end, slot);
     if (!task.WriteAt(0, end)) return false;
     header = end;
     return true;
+}
+
+// The log entry that an ended task writes has the task's header, without the mark.
+bool Queue::HoldsLogOf(uint16_t slot, const ControlHeader& task) {
+    ControlHeader entry;
+    ControlHeader own = task;
+    ClearEndMark(own);
+    return OpenControlFile(QueueType::Log, slot, entry) && std::ranges::equal(BytesOf(entry), BytesOf(own));
 }
 
 std::string Queue::Path(uint16_t slot, std::string_view extension) const {

@@ -71,6 +71,7 @@ private:
     uint16_t RebuildQueue(OpenIndex& index, QueueType queue);
     bool EnterFile(OpenIndex& index, QueueType queue, const std::string& name);
     bool TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader& header);
+    bool HoldsLogOf(uint16_t slot, const ControlHeader& task);
 
     dos::Dos& dos_;
     const ConfigImage& config_;

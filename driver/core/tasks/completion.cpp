@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "driver/core/driver.h"
+#include "driver/core/queue/end_mark.h"
 #include "driver/core/tasks/states.h"
 
 namespace driver {
@@ -76,7 +77,7 @@ bool WriteLogEntry(LineRecord& line, uint16_t slot, dos::File& controlFile, cons
     const std::string path = queue.ControlPath(QueueType::Log, slot);
     dos::File log = dos::File::Create(driver.dos.files, path);
     ControlHeader entry = header;
-    entry.endedTask = 0;
+    ClearEndMark(entry);
     if (log && log.Write(entry) && CopyCoverText(line, controlFile, log, header) &&
         CopyRecords(line, controlFile, log, header, ending)) {
         log.Close();
@@ -156,8 +157,9 @@ void TaskDone(LineRecord& line) {
 
 void CompleteTask(LineRecord& line, uint16_t slot, dos::File controlFile, ControlHeader& header) {
     header.completingLine = line.lineNumber;
-    header.endedTask = 1;
     line.driver.clock.Stamp(header);
+    // On disk with the end itself: a stop right after it must not leave a task to be sent again.
+    MarkEnded(header, slot);
     if (controlFile) std::ignore = controlFile.WriteAt(0, header);
     EndTask(line, slot, controlFile, header, {.succeeded = !line.errorFlag && !line.abortRequested, .again = false});
 }
@@ -175,9 +177,9 @@ bool FinishTask(LineRecord& line, uint16_t slot, Status status) {
     }
     // The index has the status of a header that may not have reached the file. The file gets it now, so that a
     // restart does not send the task again while its log entry waits.
-    if (!WasEndedHere(header)) {
+    if (!WasEndedHere(header, slot)) {
         if (!HasEnded(header.status)) header.status = status;
-        header.endedTask = 1;
+        MarkEnded(header, slot);
         if (file) std::ignore = file.WriteAt(0, header);
     }
     const bool succeeded = header.status == Status::Ok || header.status == Status::LogoUnusable;

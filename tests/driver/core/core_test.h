@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/driver/scripted_rig/scripted_pc.h"
@@ -35,6 +39,29 @@ inline ControlFile LaterMemo(FaxPc& pc, int day = 1, int hour = 0) {
     task.header.date = FatDate::Of(2001, 6, day);
     task.header.time = FatTime::Of(hour, 0, 0);
     return task;
+}
+
+/// The reserved fields of a control file's header, by offset and size.
+constexpr std::pair<size_t, size_t> kReservedHeaderFields[] = {{123, 1}, {138, 2},  {142, 4},
+                                                               {168, 2}, {175, 37}, {216, 2}};
+
+/// What another program may leave in those fields: each fill gives their bytes one after another.
+struct ReservedFill {
+    const char* name;
+    std::function<uint8_t()> next;
+};
+inline std::vector<ReservedFill> ReservedFills() {
+    return {{"zeros", [] { return 0; }},
+            {"0xFF", [] { return 0xFF; }},
+            {"random bytes", [random = std::mt19937(19)]() mutable { return static_cast<uint8_t>(random()); }},
+            {"random bytes after a 1", [random = std::mt19937(23), first = true]() mutable {
+                 return std::exchange(first, false) ? 1 : static_cast<uint8_t>(random());
+             }}};
+}
+
+inline void FillReserved(ControlHeader& header, const std::function<uint8_t()>& next) {
+    const ByteSpan bytes = WritableBytesOf(header);
+    for (const auto& [offset, size] : kReservedHeaderFields) std::generate_n(&bytes[offset], size, next);
 }
 
 inline std::string NumberedLines(int count) {

@@ -1,3 +1,4 @@
+#include "driver/core/queue/end_mark.h"
 #include "tests/driver/core/core_test.h"
 
 namespace driver {
@@ -47,18 +48,21 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     Put("13.RCV", reception);
     Put("13.TSK", LaterMemo(pc, 3));
     // Tasks that the driver ended, but whose log entries could not be written then, or were cut short by a stop.
-    ControlFile ended = failed;
-    ended.header.endedTask = 1;
-    Put("14.TSK", ended);
-    Put("15.TSK", ended);
-    pc.drive.Write(FaxPc::InQueue("15.LOG"), ByteView(ended.ToBytes()).first(kControlHeaderSize));
+    const auto ended = [&](uint16_t slot) {
+        ControlFile task = ControlFile::Parse(failed.ToBytes());
+        MarkEnded(task.header, slot);
+        return task;
+    };
+    Put("14.TSK", ended(14));
+    Put("15.TSK", ended(15));
+    pc.drive.Write(FaxPc::InQueue("15.LOG"), ByteView(failed.ToBytes()).first(kControlHeaderSize));
     // A task whose log entry a stop cut short before the mark that it had ended reached its file.
     ControlFile taken = LaterMemo(pc, 3);
     taken.header.status = Status::Taken;
     Put("17.TSK", taken);
     pc.drive.Write(FaxPc::InQueue("17.LOG"), ByteView(failed.ToBytes()).first(kControlHeaderSize));
     // Its task file cannot be opened for the moment: it stays for the next installation.
-    Put("16.TSK", ended);
+    Put("16.TSK", ended(16));
     Put("16.LOG", failed);
     pc.FailFrom(dos::FileCall::Open, "16.TSK");
     Install();
@@ -67,10 +71,8 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
 
     EXPECT_EQ(pc.AwaitLog(11).status(), Status::Ok);
     // Their log entries are the tasks as they ended, written whole.
-    ControlFile logged = ended;
-    logged.header.endedTask = 0;
     for (const uint16_t slot : {14, 15}) {
-        EXPECT_EQ(pc.AwaitLog(slot).ToBytes(), logged.ToBytes()) << slot;
+        EXPECT_EQ(pc.AwaitLog(slot).ToBytes(), failed.ToBytes()) << slot;
         EXPECT_FALSE(pc.drive.Has(FaxPc::InQueue(std::to_string(slot) + ".TSK"))) << slot;
     }
     EXPECT_EQ(pc.drive.Read(FaxPc::InQueue("17.LOG")), failed.ToBytes());
@@ -86,6 +88,66 @@ TEST_P(Queues, AreRebuiltFromTheDirectory) {
     EXPECT_EQ(pc.QueueFile("1050.TSK").status(), Status::Pending);
     const pc::Registers found = pc.Cas(CasFunction::FindFirst, {.cx = StatusWord(Status::Busy), .dx = kLog});
     EXPECT_EQ(std::tuple(found.bx, found.cx, found.dx), std::tuple(7, 0xFBF4, 0x0900));
+}
+
+// Another program's task file, with status 0, is sent whatever its reserved fields hold, and so is a task file that the
+// driver marked as ended in one slot when it lies in another.
+TEST(Queue, ATaskFileFromElsewhereIsNeverTakenAsEnded) {
+    std::vector<ReservedFill> fills = ReservedFills();
+    fills.push_back({"the mark of another slot", nullptr});
+    for (const auto& [name, next] : fills) {
+        SCOPED_TRACE(name);
+        ScriptedPc pc;
+        ControlFile task = ControlFile::Parse(Memo(pc).ToBytes());
+        task.header.status = Status::Ok;
+        if (next) {
+            FillReserved(task.header, next);
+        } else {
+            MarkEnded(task.header, 3);
+        }
+        pc.drive.Write(FaxPc::InQueue("2.TSK"), task.ToBytes());
+        pc.Install();
+        EXPECT_EQ(pc.AwaitLog(2).status(), Status::Ok);
+        EXPECT_THAT(pc.script.calls, testing::SizeIs(1));
+    }
+}
+
+// An ended task whose file could not be deleted, in a slot that a reception has taken since: the reception's entry
+// stays as it is, and the task is neither sent again nor entered.
+TEST(Queue, AnEndedTaskLeftBesideAReceptionLeavesItsEntryAlone) {
+    for (const bool deletable : {true, false}) {
+        SCOPED_TRACE(deletable ? "a task file that can be deleted" : "one that cannot");
+        ScriptedPc pc;
+        ControlFile task = ControlFile::Parse(LaterMemo(pc).ToBytes());
+        task.header.status = Status::Busy;
+        MarkEnded(task.header, 2);
+        ControlFile reception = ControlFile::Task("", {"C:\\FAX\\QUEUE\\2.DCX"});
+        reception.header.eventType = EventType::Received;
+        reception.header.status = Status::Ok;
+        reception.header.remoteStationId = "FAR END";
+        reception.records[0].fileType = FileType::Dcx;
+        const std::vector<std::pair<std::string, Bytes>> files{{"2.TSK", task.ToBytes()},
+                                                               {"2.LOG", reception.ToBytes()},
+                                                               {"2.RCV", reception.ToBytes()},
+                                                               {"2.DCX", MakeDcx({MakePage(3, 1)})}};
+        for (const auto& [name, bytes] : files) pc.drive.Write(FaxPc::InQueue(name), bytes);
+        if (!deletable) pc.FailFrom(FileCall::Delete, "2.TSK");
+        pc.Install();
+        pc.RunTicks(546 * 3);
+
+        EXPECT_THAT(pc.Slots(QueueType::Log), ElementsAre(2));
+        EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(2));
+        EXPECT_THAT(pc.Slots(QueueType::Task), IsEmpty());
+        EXPECT_EQ(pc.EntryCount(QueueType::Log) + pc.EntryCount(QueueType::Receive), 2);
+        EXPECT_EQ(pc.EntryCount(QueueType::Task), 0);
+        const pc::Registers found = pc.Cas(CasFunction::FindFirst, {.cx = kCasAny, .dx = kLog});
+        EXPECT_EQ(std::tuple(found.ax, found.bx, found.cx), std::tuple(0, 2, 0));
+        EXPECT_EQ(pc.drive.Has(FaxPc::InQueue("2.TSK")), !deletable);
+        for (size_t i = 1; i < files.size(); ++i) {
+            EXPECT_EQ(pc.drive.Read(FaxPc::InQueue(files[i].first)), files[i].second) << files[i].first;
+        }
+        EXPECT_THAT(pc.script.calls, IsEmpty());
+    }
 }
 
 // Slot 0 is no event's, and every call opens a slot's file by the one name that the slot gives it.

@@ -1,3 +1,4 @@
+#include "driver/core/queue/end_mark.h"
 #include "tests/driver/core/core_test.h"
 
 namespace driver {
@@ -68,6 +69,35 @@ TEST(Submit, ResetsTheHeaderCountsTheCoverAndDeletesTheCallersFile) {
     EXPECT_EQ(queued.header.time, FatTime::Of(14, 7, 30));
     EXPECT_EQ(queued.coverText, task.coverText);
     EXPECT_FALSE(pc.drive.Has("NEW.CTL"));
+}
+
+// Whatever the caller leaves in the reserved fields, the task never carries the driver's mark of an ended one, which
+// lies in bytes 123 and 142 to 145; the other reserved bytes stay as they came.
+TEST(Submit, ClearsTheEndMarkAndKeepsTheOtherReservedBytes) {
+    ScriptedPc pc;
+    pc.Install();
+    std::vector<ReservedFill> fills = ReservedFills();
+    fills.push_back({"the mark of the slot that it gets", nullptr});
+    uint16_t slot = 0;
+    for (const auto& [name, next] : fills) {
+        SCOPED_TRACE(name);
+        ControlFile task = ControlFile::Parse(LaterMemo(pc).ToBytes());
+        task.header.status = Status::Ok;
+        if (next) {
+            FillReserved(task.header, next);
+        } else {
+            MarkEnded(task.header, slot + 1);
+        }
+        ASSERT_EQ(pc.Submit(task), ++slot);
+
+        Bytes expected(BytesOf(task.header).begin(), BytesOf(task.header).end());
+        std::fill_n(&expected[123], 1, 0);
+        std::fill_n(&expected[142], 4, 0);
+        const Bytes queued = pc.drive.Read(FaxPc::InQueue(std::to_string(slot) + ".TSK"));
+        for (const auto& [offset, size] : kReservedHeaderFields) {
+            EXPECT_TRUE(std::equal(&expected[offset], &expected[offset + size], &queued.at(offset))) << offset;
+        }
+    }
 }
 
 // The task's total has 32 bits, a file's own count only 16.

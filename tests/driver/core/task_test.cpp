@@ -342,6 +342,61 @@ TEST(Tasks, OneThatEndedWaitsForItsLogEntryAndIsNotSentAgain) {
     }
 }
 
+// The mark of its end reaches the task's file with the end itself, and stays there through a change of the task: a
+// stop right after either, while the disk refuses the task's .LOG, leaves a task that is not sent again, and that gets
+// its log entry at the next installation.
+TEST(Tasks, AStopRightAfterTheEndDoesNotSendItAgain) {
+    const struct {
+        const char* name;
+        Status outcome;
+        bool changed;  ///< Its priority, after its end and before the stop.
+    } cases[] = {
+        {"sent", Status::Ok, false},
+        {"failed for good", Status::Busy, false},
+        {"sent, and its priority changed", Status::Ok, true},
+    };
+    for (const auto& [name, outcome, changed] : cases) {
+        SCOPED_TRACE(name);
+        auto pc = std::make_unique<ScriptedPc>();
+        pc->Install("retry=1");
+        pc->script.outcomes = {{outcome}};
+        bool ended = false, stopped = false;
+        pc->dos.files.fault = [&, changed = changed](FileCall call, std::string_view path) {
+            if (call == FileCall::Create && path.ends_with("\\1.LOG")) {
+                ended = true;
+                stopped = stopped || !changed;
+            }
+            return stopped || (ended && call == FileCall::Create) ? dos::Error::AccessDenied : dos::Error::None;
+        };
+        pc->Submit(Memo(*pc));
+        ASSERT_TRUE(pc->RunUntil([&] { return ended; }));
+        if (changed) {
+            ASSERT_EQ(pc->CasResult(CasFunction::TaskPriority, {.bx = 1, .dx = 0x0107}), 0);
+            stopped = true;
+        }
+        ASSERT_THAT(pc->script.calls, testing::SizeIs(1));
+        // The mark as docs/file-formats.md gives it: 1, and FNV-1a of the header without the mark, then the slot.
+        Bytes task = pc->drive.Read(FaxPc::InQueue("1.TSK"));
+        task.resize(kControlHeaderSize);
+        EXPECT_EQ(task[123], 1);
+        const uint32_t check = task[142] | task[143] << 8 | task[144] << 16 | uint32_t{task[145]} << 24;
+        task[123] = task[142] = task[143] = task[144] = task[145] = 0;
+        task.insert(task.end(), {1, 0});
+        uint32_t expected = 2166136261U;
+        for (const uint8_t byte : task) expected = (expected ^ byte) * 16777619U;
+        EXPECT_EQ(check, expected);
+
+        const std::shared_ptr<ScratchDirectory> drive = pc->sharedDrive;
+        pc.reset();
+        ScriptedPc restarted({.switchedOnAt = kAfternoon}, drive);
+        restarted.Install("retry=1");
+        const ControlFile entry = restarted.AwaitLog(1);
+        EXPECT_EQ(entry.status(), outcome);
+        EXPECT_EQ(entry.header.priority, changed ? 7 : 0);
+        EXPECT_THAT(restarted.script.calls, IsEmpty());
+    }
+}
+
 TEST(Tasks, OneThatWaitsForItsLogEntryCanBeDeleted) {
     ScriptedPc pc;
     pc.Install();
