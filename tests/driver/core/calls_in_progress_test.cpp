@@ -13,6 +13,8 @@ namespace {
 using namespace formats;
 using testing::IsEmpty;
 
+Bytes BytesOfText(std::string_view text) { return {text.begin(), text.end()}; }
+
 enum class Build { Morven, Kildar };
 
 struct Setting {
@@ -114,6 +116,34 @@ TEST_P(CallsInProgress, NewAnswerSettingsThatComeDuringACallTakeEffectWhenItEnds
     }
     ASSERT_TRUE(pc.RunUntil([&] { return !receiving(); }));
     EXPECT_EQ(pc.EntryCount(QueueType::Receive), 4);
+}
+
+TEST_P(CallsInProgress, AFileThatALineIsStillReceivingIsNotMoved) {
+    FaxPc& pc = Pc();
+    const std::vector<Page> pages{MakePage(300, 1), MakePage(300, 2), MakePage(300, 3), MakePage(300, 4)};
+    const int16_t sent = pc.Send(kReceiver, "FOUR.DCX", MakeDcx(pages));
+    ASSERT_TRUE(pc.RunUntil([&] { return pc.StatusOfLine(1).event.header.totalPages != 0; }));
+    const uint16_t slot = pc.StatusOfLine(1).receiveSlot;
+    const std::string received = FaxPc::InQueue(std::to_string(slot) + ".DCX");
+    const auto move = [&] {
+        Bytes target = BytesOfText("C:\\MOVED.DCX");
+        target.push_back(0);
+        return pc.CasResult(CasFunction::MoveReceivedFile, {.bx = slot, .cx = 1, .buffer = target});
+    };
+    EXPECT_EQ(move(), -521);
+    EXPECT_TRUE(pc.drive.Has(received));
+    EXPECT_FALSE(pc.drive.Has("MOVED.DCX"));
+
+    EXPECT_EQ(pc.AwaitLog(sent).status(), Status::Ok);
+    ASSERT_TRUE(pc.RunUntil([&] { return pc.StatusOfLine(1).receiveSlot == 0; }));
+    EXPECT_EQ(move(), 0);
+    EXPECT_FALSE(pc.drive.Has(received));
+    std::vector<Page> trimmed;
+    for (const Page& page : pages) trimmed.push_back(Trimmed(page));
+    EXPECT_TRUE(TrimmedPages(pc.drive.Read("MOVED.DCX")) == trimmed);
+    const ControlFile entry = pc.QueueFile(std::to_string(slot) + ".RCV");
+    EXPECT_EQ(entry.status(), Status::Ok);
+    EXPECT_EQ(entry.records.at(0).fileStatus, FileStatus::Moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, CallsInProgress,
