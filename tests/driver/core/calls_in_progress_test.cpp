@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -77,6 +78,7 @@ TEST_P(CallsInProgress, AnswerSettingsSetAgainAndAgainLoseNoCall) {
     constexpr int kFaxes = 10;
     const Page page = MakePage(40, 3);
     std::vector<int16_t> slots;
+    slots.reserve(kFaxes);
     for (int fax = 0; fax < kFaxes; ++fax) slots.push_back(pc.Send(kReceiver, "PAGE.PCX", MakePcx(page)));
 
     const auto allEnded = [&] { return pc.EntryCount(QueueType::Task) == 0 && pc.StatusOfLine(1).receiveSlot == 0; };
@@ -138,8 +140,8 @@ TEST_P(CallsInProgress, AFileThatALineIsStillReceivingIsNotMoved) {
     ASSERT_TRUE(pc.RunUntil([&] { return pc.StatusOfLine(1).receiveSlot == 0; }));
     EXPECT_EQ(move(), 0);
     EXPECT_FALSE(pc.drive.Has(received));
-    std::vector<Page> trimmed;
-    for (const Page& page : pages) trimmed.push_back(Trimmed(page));
+    std::vector<Page> trimmed(pages.size());
+    std::ranges::transform(pages, trimmed.begin(), Trimmed);
     EXPECT_TRUE(TrimmedPages(pc.drive.Read("MOVED.DCX")) == trimmed);
     const ControlFile entry = pc.QueueFile(std::to_string(slot) + ".RCV");
     EXPECT_EQ(entry.status(), Status::Ok);
