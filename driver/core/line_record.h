@@ -58,6 +58,7 @@ struct LineRecord {
     uint8_t modemRate = 0;
 
     StateHandler state = nullptr;
+    bool restartDue = false;              ///< New answer settings wait for the board: the next check restarts it.
     StateHandler continuation = nullptr;  ///< Where the data pump goes at the end of its data.
     int16_t timer = 0;                    ///< Ticks until `state` runs. Negative: not again in this pass.
     uint16_t timeoutSum = 0;

@@ -50,11 +50,14 @@ Result CopyEvent(const LineRecord& line, Registers& registers, uint16_t& slotReg
     return copied;
 }
 
-// The board learns new settings only when its line is restarted. Until then the line takes no call.
+// The board learns new settings only when its line is restarted. Until then the line takes no call. The line's
+// check restarts it, unless the board is taking a call, which the restart would hang up; a call ends in a restart.
+// A busy line restarts when it is done.
 void RestartIfAtRest(LineRecord& line) {
     const pc::InterruptsDisabled noHooks(line.driver.cpu);
     if (!IsAtRest(line)) return;
-    line.state = TaskWake;
+    line.restartDue = true;
+    line.state = TaskCheck;
     line.timer = 0;
     line.driver.scheduler.Wake(line);
 }

@@ -43,6 +43,13 @@ bool DeleteDataFiles(Driver& driver, QueueType queue, uint16_t slot) {
     return static_cast<bool>(control);
 }
 
+// The entry's index record, unless a line is at work on the entry and still writes its files.
+Status ReadEntryAtRest(Driver& driver, uint16_t slot, QueueIndexRecord& record) {
+    if (slot >= driver.config.queueSize) return DosErrorCode(dos::Error::FileNotFound);
+    if (!driver.queue.UpdateIndex().Read(slot, record)) return DosErrorCode(driver.dos);
+    return record.Has(kInProgress) ? CasErrorCode::InProgress : Status::Ok;
+}
+
 Result DeleteEntriesUpTo(Driver& driver, QueueType queue, FatDate limit) {
     OpenIndex index = driver.queue.UpdateIndex();
     index.ForEach([&](uint16_t slot, QueueIndexRecord record) {
@@ -73,6 +80,8 @@ Result GetQueueFileName(Driver& driver, Registers& registers) {
 Result MoveReceivedFile(Driver& driver, Registers& registers) {
     const auto index = static_cast<int16_t>(registers.cx - 1);
     if (index < 0) return CasErrorCode::BadRequest;
+    QueueIndexRecord entry;
+    if (const Status atRest = ReadEntryAtRest(driver, registers.bx, entry); IsError(atRest)) return atRest;
     ControlHeader header;
     FileTransferRecord record;
     dos::File control =
@@ -88,10 +97,8 @@ Result DeleteFile(Driver& driver, Registers& registers) {
     const uint16_t slot = registers.bx;
     driver.log.Event("DeleteFile QueueType=", registers.dl(), " ", slot, ".", registers.cx);
 
-    if (slot >= driver.config.queueSize) return DosErrorCode(dos::Error::FileNotFound);
     QueueIndexRecord record;
-    if (!driver.queue.UpdateIndex().Read(slot, record)) return DosErrorCode(driver.dos);
-    if (record.Has(kInProgress)) return CasErrorCode::InProgress;
+    if (const Status atRest = ReadEntryAtRest(driver, slot, record); IsError(atRest)) return atRest;
 
     if (NamesReceivedFile(registers)) {
         const std::optional<std::string> path = NamedPath(driver, registers);

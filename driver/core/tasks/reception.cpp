@@ -34,6 +34,8 @@ bool BeginReception(LineRecord& line) {
     line.timeoutSum = 0;
     line.endRetrySum = 0;
     line.startPending = true;
+    // The call ends in a restart, which brings the board any settings that came while it was being answered.
+    line.restartDue = false;
     line.header.eventType = line.receiveSlot != 0 ? EventType::PolledReceive : EventType::Received;
     if (IsPolled(line)) return true;
 

@@ -5,7 +5,10 @@ namespace driver {
 
 void TaskIdle(LineRecord& line) { line.timer = 2; }
 
-void TaskWake(LineRecord& line) { line.driver.hardware.RestartLine(line, TaskCheck, TaskCheck); }
+void TaskWake(LineRecord& line) {
+    line.restartDue = false;
+    line.driver.hardware.RestartLine(line, TaskCheck, TaskCheck);
+}
 
 void ActivateLine(LineRecord& line, const LineConfigHead& head, const StationId& stationId, uint8_t modemRate) {
     line.active = true;

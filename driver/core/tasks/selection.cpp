@@ -95,14 +95,18 @@ bool DeleteUnreadableTask(LineRecord& line, OpenIndex& index, uint16_t slot, Que
     return true;
 }
 
-enum class Finding { TaskTaken, LookAgainLater, NothingToDo };
+enum class Finding { TaskTaken, LookAgainLater, NothingToDo, RestartDue };
 
 // Also names the tasks that wait for their log entries.
 Finding TakeTask(LineRecord& line, std::vector<EndedTask>& ended) {
     Driver& driver = line.driver;
-    if (!driver.scheduler.sendingAllowed()) return Finding::LookAgainLater;
-    if (line.transmitEnabled == 0) return Finding::NothingToDo;
+    if (!line.restartDue) {
+        if (!driver.scheduler.sendingAllowed()) return Finding::LookAgainLater;
+        if (line.transmitEnabled == 0) return Finding::NothingToDo;
+    }
+    // A board that is taking a call holds the line, for a task as for a restart, which would hang the call up.
     if (!driver.hardware.CheckLineStatus(line)) return Finding::LookAgainLater;
+    if (line.restartDue) return Finding::RestartDue;
 
     const DateTime now = driver.clock.ReadClock();
     OpenIndex index = driver.queue.UpdateIndex();
@@ -146,6 +150,7 @@ void TaskCheck(LineRecord& line) {
         case Finding::TaskTaken: line.driver.hardware.RestartLine(line, TaskDial, TaskDone); break;
         case Finding::LookAgainLater: line.timer = kRecheckTicks; break;
         case Finding::NothingToDo: Park(line); break;
+        case Finding::RestartDue: TaskWake(line); break;
     }
 }
 

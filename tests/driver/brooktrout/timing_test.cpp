@@ -59,6 +59,36 @@ TEST_F(Timing, ACallThatRingsWhileTheLineLooksForATaskIsTakenOnTheNextRing) {
     EXPECT_TRUE(TrimmedPagesOf(LastReceived()) == page);
 }
 
+// The board learns answer settings from a restart, which would hang up the call that it is answering.
+TEST_F(Timing, AnswerSettingsThatComeAsTheLineAnswersTakeEffectAfterTheCall) {
+    struct Case {
+        CasFunction function;
+        pc::Registers settings;
+        Status nextCall;
+    };
+    const Case cases[] = {
+        {CasFunction::AutoReceive, {.dx = MakeWord(1, 1)}, Status::Ok},
+        {CasFunction::AutoReceive, {.dx = MakeWord(0, 1)}, Status::NoAnswer},
+        {CasFunction::LineEnables, {.cx = MakeWord(1, 0), .dx = 1}, Status::NoAnswer},
+    };
+    for (const uint8_t route : {0, 1}) {
+        setup.lines[0].route = route;
+        for (const auto& [function, settings, nextCall] : cases) {
+            Start();
+            // Slow over each command, the board is answering over several ticks, also without the route steps.
+            pc->Port(0).busyAfterEachCommand = 60ms;
+            const auto& answer = Trace(0);
+            const int16_t call = Call(page);
+            ASSERT_TRUE(pc->RunUntil([&] { return !answer.empty(); }));
+            ASSERT_EQ(answer.front().code, Command::Disarm);
+            pc->Cas(function, settings);
+            EXPECT_EQ(caller.AwaitLog(call).status(), Status::Ok) << int{route};
+            AwaitRest();
+            EXPECT_EQ(caller.AwaitLog(Call(page)).status(), nextCall) << int{route};
+        }
+    }
+}
+
 TEST_F(Timing, ABoardThatHangsInTheAnswerChainIsRestarted) {
     setup.lines[0].route = 1;
     Start();

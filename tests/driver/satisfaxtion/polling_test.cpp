@@ -49,6 +49,30 @@ TEST_F(Polling, FetchesTheWaitingDocumentAndBothTasksLeaveTheQueue) {
     }
 }
 
+TEST_F(Polling, TheFetchedFileMovesOnlyOnceTheCallIsOver) {
+    const Pages offered{MakePage(500, 1), MakePage(500, 2), MakePage(500, 3)};
+    Offer(offered);
+    const int poll = Poll();
+    ASSERT_TRUE(caller.RunUntil([&] { return caller.StatusOfLine(0).event.header.totalPages != 0; }));
+    ASSERT_EQ(caller.StatusOfLine(0).receiveSlot, poll);
+    const std::string fetched = FaxPc::InQueue(std::to_string(poll) + ".DCX");
+    const auto move = [&] {
+        Bytes target = BytesOfText("C:\\MOVED.DCX");
+        target.push_back(0);
+        return caller.CasResult(CasFunction::MoveReceivedFile,
+                                {.bx = static_cast<uint16_t>(poll), .cx = 1, .buffer = target});
+    };
+    EXPECT_EQ(move(), -521);
+    EXPECT_TRUE(caller.drive.Has(fetched));
+    EXPECT_FALSE(caller.drive.Has("MOVED.DCX"));
+
+    EXPECT_EQ(StatusOf(caller.AwaitLog(poll)), 0);
+    EXPECT_EQ(move(), 0);
+    EXPECT_FALSE(caller.drive.Has(fetched));
+    EXPECT_TRUE(ReadDcx(caller.drive.Read("MOVED.DCX")) == offered);
+    EXPECT_EQ(caller.QueueFile(std::to_string(poll) + ".RCV").records.at(0).fileStatus, FileStatus::Moved);
+}
+
 TEST_F(Polling, ACallerThatSendsTurnsTheWaitingJobIntoAReceptionAndTheJobWaitsAgain) {
     const Pages offered{MakePage(500, 1)};
     const Pages sent{MakePage(40, 2), MakePage(40, 3)};
