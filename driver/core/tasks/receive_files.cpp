@@ -17,7 +17,7 @@ dos::File OpenEvent(const LineRecord& line) {
 }
 
 std::string FilePath(const LineRecord& line, int number) {
-    return line.driver.queue.Path(line.receiveSlot, "X" + std::to_string(number) + ".BFT");
+    return line.driver.queue.ReceivedFilePath(line.receiveSlot, number);
 }
 
 void GiveUp(LineRecord& line) {
