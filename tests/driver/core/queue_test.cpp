@@ -1,3 +1,5 @@
+#include <map>
+
 #include "tests/driver/core/core_test.h"
 
 namespace driver {
@@ -260,24 +262,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Leftover,
 
 // A new event never joins such files, and the queue goes on in the other slots.
 TEST_P(Leftover, KeepsItsSlotFromEveryNewEvent) {
-    const auto& [left, ending, readOnly, leave] = GetParam();
+    const Leftovers& kind = GetParam();
     ScriptedPc pc;
     pc.Install();
     pc.Line().fineReceived = true;
-    const std::vector<std::string> leftovers{"1" + ending, "2" + ending};
+    const std::vector<std::string> leftovers{"1" + kind.ending, "2" + kind.ending};
     pc.dos.files.fault = [&](FileCall call, std::string_view path) {
         const std::string name(path.substr(path.rfind('\\') + 1));
         const bool leftover = std::ranges::count(leftovers, name) != 0 && pc.drive.Has(FaxPc::InQueue(name));
-        const bool refused = call == FileCall::Delete || (readOnly && call == FileCall::Create);
+        const bool refused = call == FileCall::Delete || (kind.readOnly && call == FileCall::Create);
         return leftover && refused ? dos::Error::AccessDenied : dos::Error::None;
     };
-    if (leave) {
-        leave(pc);
+    if (kind.leave) {
+        kind.leave(pc);
     } else {
         for (const std::string& name : leftovers) pc.drive.Write(FaxPc::InQueue(name), Memo(pc).ToBytes());
     }
-    std::vector<Bytes> contents;
-    for (const std::string& name : leftovers) contents.push_back(pc.drive.Read(FaxPc::InQueue(name)));
+    std::map<std::string, Bytes> contents;
+    for (const std::string& name : leftovers) contents[name] = pc.drive.Read(FaxPc::InQueue(name));
     for (const QueueType queue : {QueueType::Task, QueueType::Receive, QueueType::Log})
         ASSERT_THAT(pc.Slots(queue), IsEmpty());
 
@@ -290,9 +292,7 @@ TEST_P(Leftover, KeepsItsSlotFromEveryNewEvent) {
     EXPECT_EQ(pc.AwaitLog(slot).status(), Status::Ok);
     EXPECT_EQ(ReadDcx(pc.drive.Read(FaxPc::InQueue("3.DCX"))), pages);
     EXPECT_EQ(pc.QueueFile("3.RCV").status(), Status::Ok);
-    for (size_t i = 0; i < leftovers.size(); ++i) {
-        EXPECT_EQ(pc.drive.Read(FaxPc::InQueue(leftovers[i])), contents[i]) << leftovers[i];
-    }
+    for (const auto& [name, bytes] : contents) EXPECT_EQ(pc.drive.Read(FaxPc::InQueue(name)), bytes) << name;
 }
 
 // A free slot counts only once its leftovers have gone; the lines' work files, which may lie beside them, stay.
