@@ -316,6 +316,9 @@ TEST(Queue, IsFullWhenEveryFreeSlotHoldsWhatCannotBeDeleted) {
     EXPECT_THAT(pc.Transactions().back(), testing::StartsWith("0 TaskReceiveDcx  abort=1"));
     EXPECT_EQ(pc.EntryCount(QueueType::Task) + pc.EntryCount(QueueType::Receive), 1);
 
+    // A search for received files that fails may have missed some.
+    pc.FailFrom(FileCall::Find, "QUEUE\\");
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), -516);
     pc.dos.files.fault = nullptr;
     EXPECT_EQ(pc.Submit(LaterMemo(pc)), 2);
     EXPECT_EQ(pc.CasResult(CasFunction::SubmitSingleFile, {.buffer = single}), 3);
