@@ -12,9 +12,20 @@ namespace {
 // A higher slot would read as an error code when a submit returns it.
 constexpr uint16_t kHighestSlot = INT16_MAX;
 
-std::string_view ExtensionOf(QueueType queue) {
-    constexpr std::string_view kExtensions[kQueueCount] = {".TSK", ".RCV", ".LOG"};
-    return kExtensions[static_cast<size_t>(queue)];
+constexpr std::string_view kControlExtensions[kQueueCount] = {".TSK", ".RCV", ".LOG"};
+constexpr std::string_view kReceivedFileExtension = ".BFT";
+
+std::string_view ExtensionOf(QueueType queue) { return kControlExtensions[static_cast<size_t>(queue)]; }
+
+std::string ReceivedFileName(uint16_t slot, uint32_t number) {
+    return MakeNumberedPath("", slot, "X" + std::to_string(number) + std::string(kReceivedFileExtension));
+}
+
+bool IsReceivedFileOf(uint16_t slot, std::string_view name) {
+    const std::string prefix = MakeNumberedPath("", slot, "X");
+    if (!name.starts_with(prefix)) return false;
+    std::string_view digits = name.substr(prefix.size());
+    return name == ReceivedFileName(slot, TakeDecimal(digits));
 }
 
 bool Qualifies(const QueueIndexRecord& record, const QueueSearchState& state) {
@@ -130,6 +141,10 @@ std::string Queue::Path(uint16_t slot, std::string_view extension) const {
 
 std::string Queue::ControlPath(QueueType queue, uint16_t slot) const { return Path(slot, ExtensionOf(queue)); }
 
+std::string Queue::ReceivedFilePath(uint16_t slot, uint32_t number) const {
+    return QueueDirectory(config_) + ReceivedFileName(slot, number);
+}
+
 dos::File Queue::OpenControlFile(QueueType queue, uint16_t slot, ControlHeader& header, dos::OpenMode mode) {
     dos::File file = dos::File::Open(dos_.files, ControlPath(queue, slot), mode);
     if (file && !file.Read(header)) file.Close();
@@ -137,12 +152,37 @@ dos::File Queue::OpenControlFile(QueueType queue, uint16_t slot, ControlHeader& 
 }
 
 std::optional<uint16_t> Queue::AllocateSlot() {
+    // Received files have no fixed number, so the directory is searched for them, once for all the slots tried. A
+    // search that fails could have missed some: then no slot is known to be clean.
+    std::optional<std::vector<std::string>> receivedFiles;
     OpenIndex index = ReadIndex();
     QueueIndexRecord record;
     for (uint16_t slot = 1; slot <= kHighestSlot && index.Read(slot, record); ++slot) {
-        if (record.membership == 0) return slot;
+        if (record.membership != 0) continue;
+        if (!receivedFiles) {
+            dos_.files.extendedError = dos::Error::None;
+            receivedFiles = dos_.files.FindFiles(QueueDirectory(config_), kReceivedFileExtension);
+            if (dos_.files.extendedError != dos::Error::None) return std::nullopt;
+        }
+        if (DeleteLeftovers(slot, *receivedFiles)) return slot;
     }
     return std::nullopt;
+}
+
+// A free slot may still hold files of an earlier event, which a delete that failed left there. A new event beside them
+// could be taken for theirs, or they for its own, so they go first; the lines' work files are no slot's. Control files
+// go before the files that they name, as the delete calls do.
+bool Queue::DeleteLeftovers(uint16_t slot, const std::vector<std::string>& receivedFiles) {
+    const auto gone = [&](const std::string& path) {
+        return dos_.files.Delete(path) || dos_.files.extendedError == dos::Error::FileNotFound;
+    };
+    for (const std::string_view extension : kControlExtensions) {
+        if (!gone(Path(slot, extension))) return false;
+    }
+    if (!gone(Path(slot, kFaxExtension))) return false;
+    return std::ranges::all_of(receivedFiles, [&](const std::string& name) {
+        return !IsReceivedFileOf(slot, name) || gone(QueueDirectory(config_) + name);
+    });
 }
 
 bool Queue::UpdateIndexRecord(const ControlHeader* header, uint16_t slot, MembershipChange change) {

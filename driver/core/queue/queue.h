@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver/core/queue/index_store.h"
 #include "platform/dos/dos.h"
@@ -35,6 +36,9 @@ struct QueueSearchState {
     uint16_t userFilter2 = 0;
 };
 
+/// The extension of a received fax, beside its .RCV and .LOG.
+constexpr std::string_view kFaxExtension = ".DCX";
+
 struct MembershipChange {
     Membership clear = 0;
     Membership add = 0;
@@ -51,6 +55,8 @@ public:
 
     std::string Path(uint16_t slot, std::string_view extension) const;
     std::string ControlPath(QueueType queue, uint16_t slot) const;
+    /// The path of a file that the slot's event received, numbered from 0.
+    std::string ReceivedFilePath(uint16_t slot, uint32_t number) const;
     QueueCounters& Counters(QueueType queue) { return counters_[static_cast<size_t>(queue)]; }
 
     /// The open file, positioned after its header, which is read. It is not open if a DOS call failed.
@@ -60,7 +66,9 @@ public:
     OpenIndex ReadIndex() { return {*store_, dos::OpenMode::ReadDenyNone}; }
     OpenIndex UpdateIndex() { return {*store_, dos::OpenMode::ReadWriteDenyWrite}; }
 
-    /// The first free slot. It stays free until `UpdateIndexRecord`, which must follow in the same CAS call or state.
+    /// The first free slot of which no file is left: it first deletes what a delete that failed may have left there,
+    /// and passes over a slot where some of that cannot be deleted. The slot stays free until `UpdateIndexRecord`,
+    /// which must follow in the same CAS call or state.
     [[nodiscard]] std::optional<uint16_t> AllocateSlot();
     /// Changes the membership, and with a header takes the other fields from that.
     bool UpdateIndexRecord(const ControlHeader* header, uint16_t slot, MembershipChange change);
@@ -72,6 +80,7 @@ private:
     bool EnterFile(OpenIndex& index, QueueType queue, const std::string& name);
     bool TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader& header);
     bool HoldsLogOf(uint16_t slot, const ControlHeader& task);
+    bool DeleteLeftovers(uint16_t slot, const std::vector<std::string>& receivedFiles);
 
     dos::Dos& dos_;
     const ConfigImage& config_;

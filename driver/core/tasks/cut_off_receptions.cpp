@@ -145,7 +145,7 @@ bool IsEarlier(const ControlHeader& one, const ControlHeader& other) {
 
 // Whether the last page of the DCX has its final height, as the end of a call leaves it before it writes the .LOG.
 Presence FinishedDcx(Driver& driver, uint16_t slot) {
-    dos::File dcx = dos::File::Open(driver.dos.files, driver.queue.Path(slot, ".DCX"), dos::OpenMode::ReadDenyNone);
+    dos::File dcx = dos::File::Open(driver.dos.files, driver.queue.Path(slot, kFaxExtension), dos::OpenMode::ReadDenyNone);
     DcxHeader table;
     if (!dcx || !dcx.Read(table)) return AbsentOrUnknown(driver);
     if (table.magic != kDcxMagic || table.PageCount() == 0) return Presence::Absent;
@@ -196,7 +196,7 @@ bool CompleteFromLog(LineRecord& line) {
 void NameDcx(LineRecord& line) {
     if (line.fileRecord.fileType == FileType::Dcx) return;
     line.fileRecord = {.fileType = FileType::Dcx};
-    line.fileRecord.path = line.driver.queue.Path(line.receiveSlot, ".DCX");
+    line.fileRecord.path = line.driver.queue.Path(line.receiveSlot, kFaxExtension);
 }
 
 // The call's end was stopped within the .LOG, after its header: that header is the call's, and both files are
@@ -224,7 +224,7 @@ bool WriteReceiveEntry(LineRecord& line) {
 bool CompleteAsFailed(LineRecord& line, LogEntry log) {
     Driver& driver = line.driver;
     const bool fax = line.header.transferType != TransferType::BinaryFile;
-    const std::string dcxPath = driver.queue.Path(line.receiveSlot, ".DCX");
+    const std::string dcxPath = driver.queue.Path(line.receiveSlot, kFaxExtension);
     if (fax) {
         NameDcx(line);
         const std::optional<size_t> pages = RepairDcx(line, dcxPath);
@@ -255,7 +255,7 @@ Presence TaskOf(Driver& driver, uint16_t slot) {
 
 // The file that was being received when the call broke off has no record: the sender sends it again.
 void DiscardUnfinishedFile(Driver& driver, const ControlHeader& event, uint16_t slot) {
-    const std::string path = ReceivedFilePath(driver, slot, event.fileCount);
+    const std::string path = driver.queue.ReceivedFilePath(slot, event.fileCount);
     FileTransferRecord record;
     dos::File file = dos::File::Open(driver.dos.files, driver.queue.ControlPath(QueueType::Receive, slot),
                                      dos::OpenMode::ReadDenyNone);

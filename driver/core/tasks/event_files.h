@@ -15,9 +15,6 @@ namespace driver {
 /// Files: a new .LOG of the header and the records that the .RCV holds, and then the header at the start of the .RCV.
 [[nodiscard]] bool WriteFileEvent(LineRecord& line);
 
-/// Where a received binary file lies: the slot, "X", its number among the event's files from 0, and ".BFT".
-std::string ReceivedFilePath(Driver& driver, uint16_t slot, int number);
-
 enum class Copied { Whole, UpToAFailedRead, NotWritten };
 
 /// Copies what follows in `from` to `to`, each from where it stands, through the buffer.

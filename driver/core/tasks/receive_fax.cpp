@@ -18,7 +18,7 @@ bool WriteEvent(dos::File file, const LineRecord& line) {
 StartFault CreateFiles(LineRecord& line) {
     Driver& driver = line.driver;
     if (!BeginReception(line)) return StartFault::NoSlot;
-    if (!CreateReceivedFile(line, driver.queue.Path(line.receiveSlot, ".DCX"))) return StartFault::Create;
+    if (!CreateReceivedFile(line, driver.queue.Path(line.receiveSlot, kFaxExtension))) return StartFault::Create;
     if (!line.dataHandle.Write(DcxHeader{})) return StartFault::WriteDcxHeader;
 
     dos::File event =

@@ -19,7 +19,7 @@ dos::File OpenEvent(const LineRecord& line) {
 }
 
 std::string FilePath(const LineRecord& line, int number) {
-    return ReceivedFilePath(line.driver, line.receiveSlot, number);
+    return line.driver.queue.ReceivedFilePath(line.receiveSlot, number);
 }
 
 void GiveUp(LineRecord& line) {
@@ -84,10 +84,6 @@ bool Take(LineRecord& line, Received received) {
 }
 
 }  // namespace
-
-std::string ReceivedFilePath(Driver& driver, uint16_t slot, int number) {
-    return driver.queue.Path(slot, "X" + std::to_string(number) + ".BFT");
-}
 
 Copied CopyRest(dos::File& from, dos::File& to, ByteSpan buffer) {
     for (;;) {

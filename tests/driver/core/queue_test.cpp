@@ -1,3 +1,5 @@
+#include <map>
+
 #include "driver/core/queue/end_mark.h"
 #include "tests/driver/core/core_test.h"
 
@@ -257,6 +259,132 @@ TEST(Queue, ASubmitThatCannotReachTheIndexFails) {
     pc.drive.Remove("FAX/QUEUE/CHRONO.DAT");
     EXPECT_EQ(pc.Submit(Memo(pc)), -516);
     EXPECT_THAT(pc.QueueDirectory(), IsEmpty());
+}
+
+// Files of earlier events in slots 1 and 2 that cannot be deleted, and how they came to be left there.
+struct Leftovers {
+    const char* left;
+    std::string ending;  ///< Of the files, after the slot number.
+    bool readOnly;       ///< They cannot be created anew either, and they appear while the driver runs.
+    std::function<void(ScriptedPc&)> leave;
+};
+
+void PrintTo(const Leftovers& leftovers, std::ostream* out) { *out << leftovers.left; }
+
+void ReceiveTwice(ScriptedPc& pc, StateHandler state) {
+    using Kind = Received::Kind;
+    const std::deque<Script::Arrival> file{
+        {Kind::Boundary}, {Kind::FileName, {0}}, {Kind::Boundary}, {Kind::CallEnded}};
+    for (int i = 0; i < 2; ++i) pc.Receive(state, state == TaskReceiveBft ? file : FaxArrivals({MakePage(1, 1)}));
+}
+
+void DeleteQueue(ScriptedPc& pc, uint16_t queue) { pc.Cas(CasFunction::DeleteAllFiles, {.dx = queue}); }
+
+void DeleteBothEntries(ScriptedPc& pc, uint16_t queue) {
+    for (const uint16_t slot : {1, 2}) pc.Cas(CasFunction::DeleteFile, {.bx = slot, .dx = queue});
+}
+
+class Leftover : public testing::TestWithParam<Leftovers> {};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Leftover,
+                         testing::Values(Leftovers{"TaskFiles", ".TSK", true, nullptr},
+                                         Leftovers{"ReceivedEvents", ".RCV", true, nullptr},
+                                         Leftovers{"LogEntries", ".LOG", true, nullptr},
+                                         Leftovers{"Faxes", ".DCX", true, nullptr},
+                                         Leftovers{"ReceivedFiles", "X0.BFT", true, nullptr},
+                                         Leftovers{"TasksDeletedWithTheirQueue", ".TSK", false,
+                                                   [](ScriptedPc& pc) {
+                                                       for (int i = 0; i < 2; ++i) pc.Submit(LaterMemo(pc));
+                                                       DeleteQueue(pc, kTask);
+                                                   }},
+                                         Leftovers{"LogsOfFaxesDeletedWithTheirQueue", ".LOG", false,
+                                                   [](ScriptedPc& pc) {
+                                                       ReceiveTwice(pc, TaskReceiveDcx);
+                                                       DeleteQueue(pc, kLog);
+                                                       DeleteBothEntries(pc, kReceive);
+                                                   }},
+                                         Leftovers{"FaxesOfDeletedEntries", ".DCX", false,
+                                                   [](ScriptedPc& pc) {
+                                                       ReceiveTwice(pc, TaskReceiveDcx);
+                                                       DeleteBothEntries(pc, kLog);
+                                                       DeleteBothEntries(pc, kReceive);
+                                                   }},
+                                         Leftovers{"ReceivedFilesOfDeletedQueues", "X0.BFT", false,
+                                                   [](ScriptedPc& pc) {
+                                                       ReceiveTwice(pc, TaskReceiveBft);
+                                                       DeleteQueue(pc, kLog);
+                                                       DeleteQueue(pc, kReceive);
+                                                   }},
+                                         Leftovers{"EndedTasksWhoseLogEntriesWereDeleted", ".TSK", false,
+                                                   [](ScriptedPc& pc) {
+                                                       for (int i = 0; i < 2; ++i) pc.Complete(Memo(pc));
+                                                       DeleteBothEntries(pc, kLog);
+                                                   }}),
+                         [](const auto& kind) { return std::string(kind.param.left); });
+
+// A new event never joins such files, and the queue goes on in the other slots.
+TEST_P(Leftover, KeepsItsSlotFromEveryNewEvent) {
+    const Leftovers& kind = GetParam();
+    ScriptedPc pc;
+    pc.Install();
+    pc.Line().fineReceived = true;
+    const std::vector<std::string> leftovers{"1" + kind.ending, "2" + kind.ending};
+    pc.dos.files.fault = [&](FileCall call, std::string_view path) {
+        const std::string name(path.substr(path.rfind('\\') + 1));
+        const bool leftover = std::ranges::count(leftovers, name) != 0 && pc.drive.Has(FaxPc::InQueue(name));
+        const bool refused = call == FileCall::Delete || (kind.readOnly && call == FileCall::Create);
+        return leftover && refused ? dos::Error::AccessDenied : dos::Error::None;
+    };
+    if (kind.leave) {
+        kind.leave(pc);
+    } else {
+        for (const std::string& name : leftovers) pc.drive.Write(FaxPc::InQueue(name), Memo(pc).ToBytes());
+    }
+    std::map<std::string, Bytes> contents;
+    for (const std::string& name : leftovers) contents[name] = pc.drive.Read(FaxPc::InQueue(name));
+    for (const QueueType queue : {QueueType::Task, QueueType::Receive, QueueType::Log})
+        ASSERT_THAT(pc.Slots(queue), IsEmpty());
+
+    const std::vector<Page> pages{MakePage(9, 2)};
+    pc.Receive(TaskReceiveDcx, FaxArrivals(pages));
+    EXPECT_THAT(pc.Slots(QueueType::Receive), ElementsAre(3));
+    EXPECT_EQ(pc.EntryCount(QueueType::Receive), 1);
+    const int16_t slot = pc.Submit(Memo(pc));
+    EXPECT_EQ(slot, 4);
+    EXPECT_EQ(pc.AwaitLog(slot).status(), Status::Ok);
+    EXPECT_EQ(ReadDcx(pc.drive.Read(FaxPc::InQueue("3.DCX"))), pages);
+    EXPECT_EQ(pc.QueueFile("3.RCV").status(), Status::Ok);
+    for (const auto& [name, bytes] : contents) EXPECT_EQ(pc.drive.Read(FaxPc::InQueue(name)), bytes) << name;
+}
+
+// A free slot counts only once its leftovers have gone; the lines' work files, which may lie beside them, stay.
+TEST(Queue, IsFullWhenEveryFreeSlotHoldsWhatCannotBeDeleted) {
+    ScriptedPc pc;
+    pc.Install("queuesize=4");
+    pc.Submit(LaterMemo(pc));
+    for (const char* name : {"2.LOG", "2.WRK", "3.WRK", "3X7.BFT"}) pc.drive.Write(FaxPc::InQueue(name), "left");
+    pc.dos.files.fault = [](FileCall call, std::string_view path) {
+        const bool refused = call == FileCall::Delete && (path.ends_with("\\2.LOG") || path.ends_with("\\3X7.BFT"));
+        return refused ? dos::Error::AccessDenied : dos::Error::None;
+    };
+    SingleFileRequest request{.coverFlag = CoverFlag::None};
+    request.path = "MEMO.TXT";
+    request.phoneNumber = "123";
+    Bytes single(BytesOf(request).begin(), BytesOf(request).end());
+
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), -516);
+    EXPECT_EQ(pc.CasResult(CasFunction::SubmitSingleFile, {.buffer = single}), -516);
+    pc.Receive(TaskReceiveDcx, FaxArrivals({MakePage(1, 1)}));
+    EXPECT_THAT(pc.Transactions().back(), testing::StartsWith("0 TaskReceiveDcx  abort=1"));
+    EXPECT_EQ(pc.EntryCount(QueueType::Task) + pc.EntryCount(QueueType::Receive), 1);
+
+    // A search for received files that fails may have missed some.
+    pc.FailFrom(FileCall::Find, "QUEUE\\");
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), -516);
+    pc.dos.files.fault = nullptr;
+    EXPECT_EQ(pc.Submit(LaterMemo(pc)), 2);
+    EXPECT_EQ(pc.CasResult(CasFunction::SubmitSingleFile, {.buffer = single}), 3);
+    EXPECT_THAT(pc.QueueDirectory(), ElementsAre("1.TSK", "2.TSK", "2.WRK", "3.TSK", "3.WRK", "TRANS.LST"));
 }
 
 TEST(Queue, AReceivedFileCanBeNamedOpenedMovedAndDeleted) {

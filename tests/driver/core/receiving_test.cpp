@@ -258,8 +258,8 @@ TEST_F(Receiving, APollingTaskThatFetchedNothingIsNotLostWithTheDisk) {
     pc.script.polledReception = TaskReceiveDcx;
     pc.script.arrivals = {{Kind::CallEnded}, {Kind::CallEnded}, {Kind::CallEnded}};
     const std::string log = FaxPc::InQueue("1.LOG");
-    pc.drive.MakeDirectory(log);
     pc.Submit(task);
+    pc.drive.MakeDirectory(log);
     pc.RunTicks(546 * 2);
     EXPECT_EQ(Code(pc.QueueFile("1.TSK").status()), -516);
     EXPECT_EQ(pc.script.calls.size(), 1);

@@ -401,8 +401,8 @@ TEST(Tasks, OneThatWaitsForItsLogEntryCanBeDeleted) {
     ScriptedPc pc;
     pc.Install();
     const std::string log = FaxPc::InQueue("1.LOG");
-    pc.drive.MakeDirectory(log);
     pc.Submit(Memo(pc));
+    pc.drive.MakeDirectory(log);
     pc.RunTicks(600);
     EXPECT_EQ(pc.CasResult(CasFunction::GetEventDate, {.bx = 1, .dx = 0}), 0);
     EXPECT_EQ(pc.CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = 0}), 0);
