@@ -145,7 +145,8 @@ bool IsEarlier(const ControlHeader& one, const ControlHeader& other) {
 
 // Whether the last page of the DCX has its final height, as the end of a call leaves it before it writes the .LOG.
 Presence FinishedDcx(Driver& driver, uint16_t slot) {
-    dos::File dcx = dos::File::Open(driver.dos.files, driver.queue.Path(slot, kFaxExtension), dos::OpenMode::ReadDenyNone);
+    dos::File dcx =
+        dos::File::Open(driver.dos.files, driver.queue.Path(slot, kFaxExtension), dos::OpenMode::ReadDenyNone);
     DcxHeader table;
     if (!dcx || !dcx.Read(table)) return AbsentOrUnknown(driver);
     if (table.magic != kDcxMagic || table.PageCount() == 0) return Presence::Absent;
