@@ -51,6 +51,14 @@ bool Queue::Rebuild(std::unique_ptr<IndexStore> store) {
     for (const QueueType queue : {QueueType::Log, QueueType::Task, QueueType::Receive}) {
         Counters(queue).entries = RebuildQueue(index, queue);
     }
+    // Only the file receptions that this run of the driver makes add to these.
+    slotsWithReceivedFiles_.clear();
+    for (const std::string& name : FindReceivedFiles().value_or(std::vector<std::string>{})) {
+        std::string_view digits = name;
+        const uint32_t number = TakeDecimal(digits);
+        const auto slot = static_cast<uint16_t>(number);
+        if (number <= kHighestSlot && IsReceivedFileOf(slot, name)) ExpectReceivedFiles(slot);
+    }
     return true;
 }
 
@@ -152,21 +160,32 @@ dos::File Queue::OpenControlFile(QueueType queue, uint16_t slot, ControlHeader& 
 }
 
 std::optional<uint16_t> Queue::AllocateSlot() {
-    // Received files have no fixed number, so the directory is searched for them, once for all the slots tried. A
-    // search that fails could have missed some: then no slot is known to be clean.
+    // Received files have no fixed number, so the directory is searched for them: only where some may be left, and
+    // once for all the slots tried. A search that fails could have missed some: then no slot is known to be clean.
     std::optional<std::vector<std::string>> receivedFiles;
     OpenIndex index = ReadIndex();
     QueueIndexRecord record;
     for (uint16_t slot = 1; slot <= kHighestSlot && index.Read(slot, record); ++slot) {
         if (record.membership != 0) continue;
-        if (!receivedFiles) {
-            dos_.files.extendedError = dos::Error::None;
-            receivedFiles = dos_.files.FindFiles(QueueDirectory(config_), kReceivedFileExtension);
-            if (dos_.files.extendedError != dos::Error::None) return std::nullopt;
+        if (!receivedFiles && slotsWithReceivedFiles_.contains(slot)) {
+            receivedFiles = FindReceivedFiles();
+            if (!receivedFiles) return std::nullopt;
         }
-        if (DeleteLeftovers(slot, *receivedFiles)) return slot;
+        if (DeleteLeftovers(slot, receivedFiles.value_or(std::vector<std::string>{}))) {
+            slotsWithReceivedFiles_.erase(slot);
+            return slot;
+        }
     }
     return std::nullopt;
+}
+
+void Queue::ExpectReceivedFiles(uint16_t slot) { slotsWithReceivedFiles_.insert(slot); }
+
+std::optional<std::vector<std::string>> Queue::FindReceivedFiles() {
+    dos_.files.extendedError = dos::Error::None;
+    std::vector<std::string> names = dos_.files.FindFiles(QueueDirectory(config_), kReceivedFileExtension);
+    if (dos_.files.extendedError != dos::Error::None) return std::nullopt;
+    return names;
 }
 
 // A free slot may still hold files of an earlier event, which a delete that failed left there. A new event beside them

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     /// and passes over a slot where some of that cannot be deleted. The slot stays free until `UpdateIndexRecord`,
     /// which must follow in the same CAS call or state.
     [[nodiscard]] std::optional<uint16_t> AllocateSlot();
+    /// The slot's event receives files: whatever of them a failed delete leaves is looked for when the slot is taken
+    /// again. The files that a rebuild finds are expected too.
+    void ExpectReceivedFiles(uint16_t slot);
     /// Changes the membership, and with a header takes the other fields from that.
     bool UpdateIndexRecord(const ControlHeader* header, uint16_t slot, MembershipChange change);
     /// Finds the next entry and moves the state to it. When there is none, the state stays.
@@ -81,11 +85,14 @@ private:
     bool TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader& header);
     bool HoldsLogOf(uint16_t slot, const ControlHeader& task);
     bool DeleteLeftovers(uint16_t slot, const std::vector<std::string>& receivedFiles);
+    /// The names of all received files in the directory. None when the search failed.
+    std::optional<std::vector<std::string>> FindReceivedFiles();
 
     dos::Dos& dos_;
     const ConfigImage& config_;
     std::unique_ptr<IndexStore> store_;
     std::array<QueueCounters, kQueueCount> counters_{};
+    std::set<uint16_t> slotsWithReceivedFiles_;  ///< Slots that may hold received files; a search of all is slow.
 };
 
 }  // namespace driver

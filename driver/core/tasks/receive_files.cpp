@@ -31,6 +31,7 @@ void GiveUp(LineRecord& line) {
 
 bool CreateEvent(LineRecord& line) {
     if (!BeginReception(line)) return false;
+    line.driver.queue.ExpectReceivedFiles(line.receiveSlot);
     dos::File event = dos::File::Create(line.driver.dos.files, EventPath(line, QueueType::Receive));
     PrepareReceiveHeader(line, TransferType::BinaryFile);
     return event && event.Write(line.header);

@@ -291,7 +291,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Leftover,
                                          Leftovers{"ReceivedEvents", ".RCV", true, nullptr},
                                          Leftovers{"LogEntries", ".LOG", true, nullptr},
                                          Leftovers{"Faxes", ".DCX", true, nullptr},
-                                         Leftovers{"ReceivedFiles", "X0.BFT", true, nullptr},
+                                         Leftovers{"ReceivedFilesFromBeforeTheInstallation", "X0.BFT", true,
+                                                   [](ScriptedPc& pc) {
+                                                       for (const char* name : {"1X0.BFT", "2X0.BFT"})
+                                                           pc.drive.Write(FaxPc::InQueue(name), "left");
+                                                       pc.Run("/U");
+                                                       ASSERT_EQ(pc.Run("/L"), 0);
+                                                       pc.Line().fineReceived = true;
+                                                   }},
                                          Leftovers{"TasksDeletedWithTheirQueue", ".TSK", false,
                                                    [](ScriptedPc& pc) {
                                                        for (int i = 0; i < 2; ++i) pc.Submit(LaterMemo(pc));
@@ -360,9 +367,11 @@ TEST_P(Leftover, KeepsItsSlotFromEveryNewEvent) {
 // A free slot counts only once its leftovers have gone; the lines' work files, which may lie beside them, stay.
 TEST(Queue, IsFullWhenEveryFreeSlotHoldsWhatCannotBeDeleted) {
     ScriptedPc pc;
+    // Received files are looked for where the driver may have left some: here, where a rebuild found them.
+    pc.drive.Write(FaxPc::InQueue("3X7.BFT"), "left");
     pc.Install("queuesize=4");
     pc.Submit(LaterMemo(pc));
-    for (const char* name : {"2.LOG", "2.WRK", "3.WRK", "3X7.BFT"}) pc.drive.Write(FaxPc::InQueue(name), "left");
+    for (const char* name : {"2.LOG", "2.WRK", "3.WRK"}) pc.drive.Write(FaxPc::InQueue(name), "left");
     pc.dos.files.fault = [](FileCall call, std::string_view path) {
         const bool refused = call == FileCall::Delete && (path.ends_with("\\2.LOG") || path.ends_with("\\3X7.BFT"));
         return refused ? dos::Error::AccessDenied : dos::Error::None;
@@ -378,11 +387,11 @@ TEST(Queue, IsFullWhenEveryFreeSlotHoldsWhatCannotBeDeleted) {
     EXPECT_THAT(pc.Transactions().back(), testing::StartsWith("0 TaskReceiveDcx  abort=1"));
     EXPECT_EQ(pc.EntryCount(QueueType::Task) + pc.EntryCount(QueueType::Receive), 1);
 
-    // A search for received files that fails may have missed some.
+    // A search for received files that fails may have missed some, in the slot where some were left.
     pc.FailFrom(FileCall::Find, "QUEUE\\");
-    EXPECT_EQ(pc.Submit(LaterMemo(pc)), -516);
-    pc.dos.files.fault = nullptr;
     EXPECT_EQ(pc.Submit(LaterMemo(pc)), 2);
+    EXPECT_EQ(pc.CasResult(CasFunction::SubmitSingleFile, {.buffer = single}), -516);
+    pc.dos.files.fault = nullptr;
     EXPECT_EQ(pc.CasResult(CasFunction::SubmitSingleFile, {.buffer = single}), 3);
     EXPECT_THAT(pc.QueueDirectory(), ElementsAre("1.TSK", "2.TSK", "2.WRK", "3.TSK", "3.WRK", "TRANS.LST"));
 }
