@@ -39,7 +39,7 @@ std::string Seconds(pc::Time time) {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(time).count() / 1000.0) + " s";
 }
 
-// As "the task and log queues".
+// As "the log queue", or "the receive and log queues".
 std::string QueuesListing(const SlotFiles& slot) {
     std::vector<std::string_view> names;
     if (slot.inTaskQueue) names.emplace_back("task");
@@ -377,8 +377,8 @@ void World::CheckSlots(Site& site, const std::vector<std::string>& files,
     for (const auto& [slot, held] : slots) {
         for (const Stray& stray : StraysOf(held)) {
             if (stray.besideLaterEvent) {
-                Broken(site.name + ": " + stray.name + " is left beside a later event, in a slot that " +
-                       QueuesListing(held) + " lists");
+                Broken(site.name + ": " + stray.name + " is left beside a later event, in a slot of " +
+                       QueuesListing(held));
             } else if (site.hadFailingCalls) {
                 Excused(static_cast<Excuse>(stray.kind));
             } else {
