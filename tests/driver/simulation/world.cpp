@@ -1,12 +1,14 @@
 #include "tests/driver/simulation/world.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 
 #include "driver/core/tasks/states.h"
 #include "tests/driver/kildar_rig/kildar_pc.h"
 #include "tests/driver/morven_rig/morven_pc.h"
+#include "tests/driver/simulation/slot_files.h"
 
 namespace simulation {
 namespace {
@@ -37,18 +39,15 @@ std::string Seconds(pc::Time time) {
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(time).count() / 1000.0) + " s";
 }
 
-// A queue file as far as it could be written: a full disk or a failed call can cut it short.
-struct Entry {
-    std::optional<ControlHeader> header;
-    std::string firstPath;
-};
-
-Entry ReadEntry(ByteView bytes) {
-    if (bytes.size() < sizeof(ControlHeader)) return {};
-    const auto header = RecordAt<ControlHeader>(bytes);
-    const size_t first = header.firstRecordOffset;
-    if (header.fileCount == 0 || bytes.size() < first + sizeof(FileTransferRecord)) return {header, ""};
-    return {header, std::string(RecordAt<FileTransferRecord>(bytes, first).path.view())};
+// As "the log queue", or "the receive and log queues".
+std::string QueuesListing(const SlotFiles& slot) {
+    std::vector<std::string_view> names;
+    if (slot.inTaskQueue) names.emplace_back("task");
+    if (slot.inReceiveQueue) names.emplace_back("receive");
+    if (slot.inLogQueue) names.emplace_back("log");
+    std::string listing = "the";
+    for (size_t i = 0; i < names.size(); ++i) listing += std::string(i == 0 ? " " : " and ") + std::string(names[i]);
+    return listing + (names.size() == 1 ? " queue" : " queues");
 }
 
 std::vector<Page> TrimmedPages(std::vector<Page> pages) {
@@ -60,7 +59,10 @@ std::vector<Page> TrimmedPages(std::vector<Page> pages) {
 
 std::string_view ExcuseName(Excuse excuse) {
     constexpr std::string_view kNames[kExcuses] = {
-        "stray files after failing DOS calls",
+        "stray .TSK files after failing DOS calls",
+        "stray .RCV files after failing DOS calls",
+        "stray .LOG files after failing DOS calls",
+        "stray data files after failing DOS calls",
     };
     return kNames[static_cast<size_t>(excuse)];
 }
@@ -258,25 +260,29 @@ void World::Unsettled(Site& site) {
         const Entry task = ReadEntry(site.pc->drive.Read(FaxPc::InQueue(std::to_string(slot) + ".TSK")));
         driver::QueueIndexRecord record;
         if (!site.pc->resident->queue.ReadIndex().Read(slot, record)) record = {};
-        Broken(after + "task " + std::to_string(slot) + " (" + task.firstPath + ") is still queued, with status " +
+        Broken(after + "task " + std::to_string(slot) + " (" + task.FirstPath() + ") is still queued, with status " +
                std::to_string(static_cast<int>(record.status.value())) + " and membership " +
                std::to_string(record.membership) + " in the index");
     }
 }
 
+// A reception with status 0 says that its fax arrived whole: it names its DCX, and every page of that reads.
 std::vector<std::vector<Page>> World::ReceivedFaxes(Site& site) {
     std::vector<std::vector<Page>> faxes;
     for (const uint16_t slot : site.pc->Slots(QueueType::Receive)) {
         const Entry received = ReadEntry(site.pc->drive.Read(FaxPc::InQueue(std::to_string(slot) + ".RCV")));
-        if (!received.header || received.firstPath.empty()) continue;
-        const std::string& path = received.firstPath;
-        const std::string name = path.substr(path.rfind('\\') + 1);
+        if (!received.header || received.header->transferType == TransferType::BinaryFile) continue;
+        const bool done = received.header->status == Status::Ok;
+        const std::string what = site.name + ": reception " + std::to_string(slot) + " has status 0";
+        const std::string path = received.FirstPath();
+        if (path.empty()) {
+            if (done) Broken(what + " and names no fax file");
+            continue;
+        }
         try {
-            faxes.push_back(TrimmedPages(support::ReadDcx(site.pc->drive.Read(FaxPc::InQueue(name)))));
+            faxes.push_back(TrimmedPages(support::ReadDcx(site.pc->drive.Read(FaxPc::InQueue(NameInPath(path))))));
         } catch (const std::exception& error) {
-            if (received.header->status == Status::Ok) {
-                Broken(site.name + ": reception " + std::to_string(slot) + " has status 0 and " + error.what());
-            }
+            if (done) Broken(what + " and " + error.what());
         }
     }
     return faxes;
@@ -309,11 +315,11 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
 
     // Nor does it excuse a log entry cut short, which cannot say which task it was.
     const Entry entry = ReadEntry(site.pc->drive.Read(log));
-    if (!entry.header || entry.firstPath.empty()) {
+    if (!entry.header || entry.FirstPath().empty()) {
         return Broken(what + " has a log entry of only " + std::to_string(site.pc->drive.Read(log).size()) + " bytes");
     }
     // Another event in the slot: the task has gone, and a reception has had its slot since.
-    if (!entry.firstPath.ends_with(task.file)) return Broken(lost + ": its slot holds " + entry.firstPath);
+    if (!entry.FirstPath().ends_with(task.file)) return Broken(lost + ": its slot holds " + entry.FirstPath());
     if (entry.header->status != Status::Ok) return;
     if (task.destination < 0) return Broken(what + " has status 0, but nobody answers its number");
 
@@ -328,6 +334,7 @@ void World::CheckTask(const Task& task, const std::vector<std::vector<std::vecto
 
 void World::CheckQueues(Site& site) {
     const std::vector<std::string> files = site.pc->QueueDirectory();
+    std::map<uint16_t, std::array<bool, 3>> listed;  // By slot, whether each queue lists it.
     for (const auto& [queue, extension] : {std::pair{QueueType::Task, ".TSK"}, std::pair{QueueType::Receive, ".RCV"},
                                            std::pair{QueueType::Log, ".LOG"}}) {
         const std::vector<uint16_t> slots = site.pc->Slots(queue);
@@ -335,33 +342,55 @@ void World::CheckQueues(Site& site) {
             Broken(site.name + ": the " + extension + " queue counts " + std::to_string(count) + " entries and finds " +
                    std::to_string(slots.size()));
         }
-        std::set<std::string> unlisted;
-        for (const std::string& name : files) {
-            if (name.ends_with(extension)) unlisted.insert(name);
-        }
         for (const uint16_t slot : slots) {
-            if (unlisted.erase(std::to_string(slot) + extension) == 0) {
+            if (std::ranges::find(files, std::to_string(slot) + extension) == files.end()) {
                 Broken(site.name + ": slot " + std::to_string(slot) + " has no " + extension + " file");
             }
-        }
-        // Only a failed DOS call can leave a file behind that the index no longer lists: a task file that could not be
-        // deleted, or the event file of a reception that broke off.
-        for (const std::string& name : unlisted) {
-            if (site.hadFailingCalls) {
-                Excused(Excuse::StrayAfterFailingCalls);
-                continue;
-            }
-            Broken(site.name + ": " + name + " is not in the index");
+            listed[slot][static_cast<size_t>(queue)] = true;
         }
     }
+    CheckSlots(site, files, listed);
     if (site.pc->dos.files.OpenHandles() != 0) {
         Broken(site.name + ": " + std::to_string(site.pc->dos.files.OpenHandles()) + " files stay open at rest");
     }
 }
 
+// Only a failed DOS call can leave a file behind that its event does not own: a task file that could not be deleted, or
+// the files of a reception that broke off. That is excused while its slot is free, or where it is a leftover of the
+// slot's own event. Once a later event has taken the slot, the file mixes with that event's own.
+void World::CheckSlots(Site& site, const std::vector<std::string>& files,
+                       const std::map<uint16_t, std::array<bool, 3>>& listed) {
+    std::map<uint16_t, SlotFiles> slots;
+    for (const std::string& name : files) {
+        const uint16_t slot = SlotOfFile(name);
+        // TRANS.LST and CHRONO.DAT belong to no slot; a control file that no slot names is a stray all the same.
+        if (slot == 0 && KindOf(name) == FileKind::Data) continue;
+        SlotFiles& held = slots[slot];
+        held.slot = slot;
+        if (const auto queues = listed.find(slot); queues != listed.end()) {
+            held.inTaskQueue = queues->second[static_cast<size_t>(QueueType::Task)];
+            held.inReceiveQueue = queues->second[static_cast<size_t>(QueueType::Receive)];
+            held.inLogQueue = queues->second[static_cast<size_t>(QueueType::Log)];
+        }
+        held.files.emplace(name, site.pc->drive.Read(FaxPc::InQueue(name)));
+    }
+    for (const auto& [slot, held] : slots) {
+        for (const Stray& stray : StraysOf(held)) {
+            if (stray.besideLaterEvent) {
+                Broken(site.name + ": " + stray.name + " is left beside a later event, in a slot of " +
+                       QueuesListing(held));
+            } else if (site.hadFailingCalls) {
+                Excused(static_cast<Excuse>(stray.kind));
+            } else {
+                Broken(site.name + ": " + stray.name + " is not in the index");
+            }
+        }
+    }
+}
+
 // Once the queues have run empty, every reception has ended, also one that a stop cut off. A reception file that the
 // receive queue does not list, in a free slot or in one that has gone to another event since, is one that could not
-// be deleted when its reception was given up, which `CheckQueues` judges.
+// be deleted when its reception was given up, which `CheckSlots` judges.
 void World::CheckNothingReceiving(Site& site) {
     driver::OpenIndex index = site.pc->resident->queue.ReadIndex();
     for (const std::string& name : site.pc->QueueDirectory()) {

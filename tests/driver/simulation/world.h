@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -36,11 +37,15 @@ struct Site {
     bool hadFailingCalls = false;
 };
 
-/// What excuses a loss: something that the driver had no way to keep the data through.
+/// What excuses a loss: something that the driver had no way to keep the data through. The stray files that failing
+/// DOS calls leave go by kind, in the order of `FileKind`.
 enum class Excuse {
-    StrayAfterFailingCalls,
+    StrayTaskFile,
+    StrayReceptionFile,
+    StrayLogFile,
+    StrayDataFile,
 };
-constexpr size_t kExcuses = static_cast<size_t>(Excuse::StrayAfterFailingCalls) + 1;
+constexpr size_t kExcuses = static_cast<size_t>(Excuse::StrayDataFile) + 1;
 
 /// Says what was excused, as "tasks lost in failing DOS calls".
 std::string_view ExcuseName(Excuse excuse);
@@ -91,6 +96,8 @@ private:
     void Check();
     void CheckTask(const Task& task, const std::vector<std::vector<std::vector<Page>>>& received);
     void CheckQueues(Site& site);
+    void CheckSlots(Site& site, const std::vector<std::string>& files,
+                    const std::map<uint16_t, std::array<bool, 3>>& listed);
     void CheckNothingReceiving(Site& site);
     void Excused(Excuse excuse) { ++counts_.excused[static_cast<size_t>(excuse)]; }
     std::vector<std::vector<Page>> ReceivedFaxes(Site& site);
