@@ -94,8 +94,8 @@ bool Queue::EnterFile(OpenIndex& index, QueueType queue, const std::string& name
     // Beside the log entry of its own task, any other task file is one that could not be deleted when it ended.
     const bool besideLog = queue == QueueType::Task && record.Has(kInLogQueue);
     const bool besideOwnLog = besideLog && record.eventType != EventType::Received;
-    // So is an ended one beside another event's entry: its slot has gone to that event since, whose entry stays.
-    const bool besideOtherLog = ended && besideLog && !HoldsLogOf(slot, header);
+    // So is an ended one beside a reception's entry: its slot has gone to that reception since, whose entry stays.
+    const bool besideOtherLog = ended && besideLog && !besideOwnLog;
     if (besideOwnLog && readable && !ended) ended = TakeEndFromCutShortLog(slot, file, header);
     if ((besideOwnLog && !ended) || besideOtherLog) {
         file.Close();
@@ -133,14 +133,6 @@ bool Queue::TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader
     if (!task.WriteAt(0, end)) return false;
     header = end;
     return true;
-}
-
-// The log entry that an ended task writes has the task's header, without the mark.
-bool Queue::HoldsLogOf(uint16_t slot, const ControlHeader& task) {
-    ControlHeader entry;
-    ControlHeader own = task;
-    ClearEndMark(own);
-    return OpenControlFile(QueueType::Log, slot, entry) && std::ranges::equal(BytesOf(entry), BytesOf(own));
 }
 
 std::string Queue::Path(uint16_t slot, std::string_view extension) const {

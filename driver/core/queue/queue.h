@@ -83,7 +83,6 @@ private:
     uint16_t RebuildQueue(OpenIndex& index, QueueType queue);
     bool EnterFile(OpenIndex& index, QueueType queue, const std::string& name);
     bool TakeEndFromCutShortLog(uint16_t slot, dos::File& task, ControlHeader& header);
-    bool HoldsLogOf(uint16_t slot, const ControlHeader& task);
     bool DeleteLeftovers(uint16_t slot, const std::vector<std::string>& receivedFiles);
     /// The names of all received files in the directory. None when the search failed.
     std::optional<std::vector<std::string>> FindReceivedFiles();

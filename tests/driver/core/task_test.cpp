@@ -397,6 +397,41 @@ TEST(Tasks, AStopRightAfterTheEndDoesNotSendItAgain) {
     }
 }
 
+// The end that the task's file missed is written with the mark later, from what that file held: so its header is not
+// the one that its log entry got, which a failed write cut short and a failed delete left.
+TEST(Tasks, OneMarkedLaterKeepsItsLogEntryThatWasCutShort) {
+    auto pc = std::make_unique<ScriptedPc>();
+    pc->Install("retry=1");
+    int taskWrites = 0, logWrites = 0, logDeletes = 0;
+    bool stopped = false;
+    pc->dos.files.fault = [&](FileCall call, std::string_view path) {
+        const bool called = !pc->script.calls.empty();
+        const bool task = path.ends_with("\\1.TSK") && called;
+        const bool log = path.ends_with("\\1.LOG") && called;
+        if (call == FileCall::Write && task) ++taskWrites;
+        // Once the mark is on disk, the next try at the log entry meets a stop.
+        stopped = stopped || (call == FileCall::Create && log && taskWrites >= 2);
+        const bool refused = stopped || (call == FileCall::Write && task && taskWrites == 1) ||
+                             (call == FileCall::Write && log && ++logWrites == 2) ||
+                             (call == FileCall::Delete && log && ++logDeletes == 1);
+        return refused ? dos::Error::AccessDenied : dos::Error::None;
+    };
+    pc->Submit(Memo(*pc));
+    ASSERT_TRUE(pc->RunUntil([&] { return stopped; }));
+    ASSERT_THAT(pc->script.calls, testing::SizeIs(1));
+    ASSERT_EQ(pc->drive.Read(FaxPc::InQueue("1.LOG")).size(), kControlHeaderSize);
+    ASSERT_EQ(pc->drive.Read(FaxPc::InQueue("1.TSK"))[123], 1);
+
+    const std::shared_ptr<ScratchDirectory> drive = pc->sharedDrive;
+    pc.reset();
+    ScriptedPc restarted({.switchedOnAt = kAfternoon}, drive);
+    restarted.Install("retry=1");
+    const ControlFile entry = restarted.AwaitLog(1);
+    EXPECT_EQ(entry.status(), Status::Ok);
+    EXPECT_EQ(entry.records.size(), 1);
+    EXPECT_THAT(restarted.script.calls, IsEmpty());
+}
+
 TEST(Tasks, OneThatWaitsForItsLogEntryCanBeDeleted) {
     ScriptedPc pc;
     pc.Install();
