@@ -143,7 +143,8 @@ TEST_P(CallsInProgress, NewAnswerSettingsThatComeDuringACallTakeEffectWhenItEnds
             ASSERT_TRUE(pc.RunUntil([&] { return !receiving(); }));
             const int16_t slot = send();
             if (answered) {
-                WhileACallIsBeingTaken([&] { pc.Cas(function, off); });
+                // Clang captures no structured binding.
+                WhileACallIsBeingTaken([&, function = function, off = off] { pc.Cas(function, off); });
             } else {
                 ASSERT_TRUE(pc.RunUntil(receiving));
                 pc.Cas(function, off);
