@@ -37,14 +37,14 @@ bool SelectDirection(Line& line, Code buffer) {
 }
 
 // The board's last message is a call that this line takes.
-bool CallToTake(const Line& line) { return line.unsolicited.code == Code::IncomingCall && AnswersCalls(line); }
+bool CallToTake(const Line& line) { return line.unsolicited.code == Code::IncomingCall && line.answering; }
 
 }  // namespace
 
 bool KeepingIncomingCall(Line& line, const std::function<bool()>& commands) {
     // A message that has been taken must not pass for one that came in meanwhile.
     if (!line.unsolicitedPending) line.unsolicited = CommandBlock();
-    const bool keeps = std::exchange(line.keepsIncomingCall, AnswersCalls(line));
+    const bool keeps = std::exchange(line.keepsIncomingCall, line.answering);
     const bool done = commands();
     line.keepsIncomingCall = keeps;
     if (!CallToTake(line)) return done;
@@ -93,13 +93,19 @@ bool StartAnswering(Line& line) {
     const ConfigImage& config = line.driver.config;
     const uint8_t rings = config.answerRings;
     if (!SelectDirection(line, Code::ReceiveBuffer) || !SetAnswerRings(line, rings)) return false;
+    line.answering = true;
     if (config.deviceSubtype != kSubtype200 && config.deviceSubtype != kSubtype400) return true;
     const uint8_t routing = line.route ? 2 : 0;
     const std::array<uint8_t, 11> setUp{0, routing, rings, 1, rings, 1, rings, 1, rings, 1, 0};
     return IoctlWrite(line, CommandBlock(Code::AnsweringSetUp, setUp));
 }
 
-bool StopAnswering(Line& line) { return PrepareToSend(line, 0); }
+bool StopAnswering(Line& line) {
+    // A call that the board answered before it took the 0 rings has come in ahead of the response.
+    if (!PrepareToSend(line, 0)) return false;
+    line.answering = false;
+    return true;
+}
 
 bool PrepareToSend(Line& line, uint8_t answerRings) {
     return SetAnswerRings(line, answerRings) && SelectDirection(line, Code::TransmitBuffer);

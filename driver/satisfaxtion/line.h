@@ -88,6 +88,9 @@ struct Line final : LineRecord {
     CallState call;
     uint8_t lastRoom = 0;
 
+    /// Whether the board was told at its last restart to answer calls. It answers by that until the next restart,
+    /// whatever the settings have become since, and a call that it has answered so is the line's to receive.
+    bool answering = false;
     CommandBlock unsolicited;  ///< The last message that the board sent unasked.
     bool unsolicitedPending = false;
     /// While set, no command reaches the board once it has reported a call, so that none hangs the call up.

@@ -63,8 +63,8 @@ void WaitPolledCall(LineRecord& record) {
 
 void PollIdleLines(Driver& driver) {
     for (const auto& record : driver.lines) {
-        if (!AnswersCalls(*record) || !IsAtRest(*record)) continue;
         Line& line = Line::Of(*record);
+        if (!line.answering || !IsAtRest(line)) continue;
         DropBoardResponse(line);
         if (!line.unsolicitedPending) continue;
         line.state = HardwareTick2;

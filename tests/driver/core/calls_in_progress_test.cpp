@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
+#include "driver/core/tasks/states.h"
 #include "tests/driver/kildar_rig/kildar_pc.h"
 #include "tests/driver/morven_rig/morven_pc.h"
 
@@ -31,6 +33,9 @@ void PrintTo(const Setting& setting, std::ostream* out) { *out << NameOf(setting
 constexpr std::string_view kReceiver = "5550101";
 /// What an application that keeps setting the same answer settings waits between its calls: 5 s.
 constexpr int kSettingPeriodTicks = 91;
+/// Short beside the time from a board's answer to the tick that sees it.
+constexpr pc::Time kStep = std::chrono::microseconds(100);
+using boards::brooktrout::Command;
 
 /// A PC of either build whose line 0 sends and whose line 1 only receives.
 class CallsInProgress : public testing::TestWithParam<Setting> {
@@ -58,6 +63,29 @@ protected:
         pc.Cas(CasFunction::AutoReceive, {.dx = MakeWord(1, 1)});
         const uint16_t enables = pc.Cas(CasFunction::LineEnables, {.bx = 1}).cx;
         pc.Cas(CasFunction::LineEnables, {.bx = 1, .cx = enables, .dx = 1});
+    }
+
+    /// Acts at the first moment when line 1's board is taking a call, before the driver has received anything of it:
+    /// a SatisFAXtion board has answered, and its message waits; a Brooktrout line has begun its answer commands.
+    void WhileACallIsBeingTaken(const std::function<void()>& act) {
+        std::function<bool()> takingCall = [&] { return kildar_->Board(1).InCall(); };
+        if (morven_) {
+            // Slow over each command, the board is answering over several ticks, also without the route steps.
+            morven_->Port(1).busyAfterEachCommand = std::chrono::milliseconds(60);
+            const auto& commands = morven_->Port(1).trace.emplace();
+            // Its first answer command: a line that answers is never told so otherwise.
+            takingCall = [&] { return std::ranges::find(commands, Command::Disarm, &Command::code) != commands.end(); };
+        }
+        for (const pc::Time end = clock_.now() + std::chrono::minutes(1); !takingCall(); clock_.RunFor(kStep)) {
+            ASSERT_LT(clock_.now(), end) << "no call comes";
+        }
+        ASSERT_TRUE(Pc().resident->lines[1]->state == driver::TaskIdle) << "the line is still at rest";
+        act();
+        EXPECT_TRUE(Pc().resident->lines[1]->restartDue) << "the line was still at rest when the setting came";
+        if (morven_) {
+            morven_->Port(1).trace.reset();
+            morven_->Port(1).busyAfterEachCommand = {};
+        }
     }
 
     /// The received pages, without the white rows that a Brooktrout line adds around them.
@@ -105,19 +133,37 @@ TEST_P(CallsInProgress, NewAnswerSettingsThatComeDuringACallTakeEffectWhenItEnds
         {CasFunction::LineEnables, {.bx = 1, .cx = MakeWord(0, 0), .dx = 1}, {.bx = 1, .cx = MakeWord(0, 1), .dx = 1}},
     };
     const auto receiving = [&] { return pc.StatusOfLine(1).receiveSlot != 0; };
-    const auto send = [&] { return pc.Send(kReceiver, "PAGE.PCX", MakePcx(MakePage(40, 4))); };
-    for (const auto& [function, off, on] : changes) {
-        ASSERT_TRUE(pc.RunUntil([&] { return !receiving(); }));
-        const int16_t slot = send();
-        ASSERT_TRUE(pc.RunUntil(receiving));
-        pc.Cas(function, off);
-        EXPECT_EQ(pc.AwaitLog(slot).status(), Status::Ok);
-        EXPECT_EQ(pc.AwaitLog(send()).status(), Status::NoAnswer);
-        pc.Cas(function, on);
-        EXPECT_EQ(pc.AwaitLog(send()).status(), Status::Ok);
+    const Page page = MakePage(40, 4);
+    const auto send = [&] { return pc.Send(kReceiver, "PAGE.PCX", MakePcx(page)); };
+    int calls = 0;
+    for (const bool answered : {false, true}) {
+        for (const auto& [function, off, on] : changes) {
+            SCOPED_TRACE(testing::Message()
+                         << (answered ? "answered" : "receiving") << ", function " << static_cast<int>(function));
+            ASSERT_TRUE(pc.RunUntil([&] { return !receiving(); }));
+            const int16_t slot = send();
+            if (answered) {
+                // Clang captures no structured binding.
+                WhileACallIsBeingTaken([&, function = function, off = off] { pc.Cas(function, off); });
+            } else {
+                ASSERT_TRUE(pc.RunUntil(receiving));
+                pc.Cas(function, off);
+            }
+            EXPECT_EQ(pc.AwaitLog(slot).status(), Status::Ok);
+            ASSERT_TRUE(pc.RunUntil([&] { return !receiving(); }));
+            const std::vector<uint16_t> received = pc.Slots(QueueType::Receive);
+            ASSERT_EQ(received.size(), ++calls);
+            EXPECT_TRUE(TrimmedPages(pc.drive.Read(FaxPc::InQueue(std::to_string(received.back()) + ".DCX"))) ==
+                        std::vector<Page>{Trimmed(page)});
+
+            EXPECT_EQ(pc.AwaitLog(send()).status(), Status::NoAnswer);
+            pc.Cas(function, on);
+            EXPECT_EQ(pc.AwaitLog(send()).status(), Status::Ok);
+            ++calls;
+        }
     }
     ASSERT_TRUE(pc.RunUntil([&] { return !receiving(); }));
-    EXPECT_EQ(pc.EntryCount(QueueType::Receive), 4);
+    EXPECT_EQ(pc.EntryCount(QueueType::Receive), calls);
 }
 
 TEST_P(CallsInProgress, AFileThatALineIsStillReceivingIsNotMoved) {
