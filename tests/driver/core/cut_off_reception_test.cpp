@@ -401,6 +401,29 @@ TEST_F(CutOff, AStopWithinTheCompletionCompletesTheSameWayNextTime) {
     }
 }
 
+// A completion that gave the last page its height before it cut the file, and was stopped between the two, left the
+// rest of a scanline behind a page that has its height: the next installation cuts it off.
+TEST_F(CutOff, ARestBehindALastPageThatHasItsHeightIsCutOff) {
+    const std::vector<Page> pages{MakePage(5, 4), MakePage(4, 5)};
+    ReceiveAndStop(TaskReceiveDcx, FaxArrivals(pages, false), false);
+    const std::string dcx = FaxPc::InQueue("1.DCX");
+    Bytes file = pc->drive.Read(dcx);
+    const size_t whole = file.size();
+    const size_t last = whole - Stored(pages.back(), true).size() - sizeof(PcxHeader);
+    PcxHeader header = RecordAt<PcxHeader>(file, last);
+    ASSERT_EQ(header.ymax, kNoScanlineYet);
+    header.ymax = static_cast<uint16_t>(pages.back().size() - 1);
+    std::ranges::copy(BytesOf(header), file.begin() + static_cast<std::ptrdiff_t>(last));
+    Append(file, PartOfARow(9, 5));
+    pc->drive.Write(dcx, file);
+    Restart();
+
+    EXPECT_EQ(pc->drive.Read(dcx).size(), whole);
+    ExpectDcx(pages);
+    const ControlFile event = ExpectCompleted(EventType::Received);
+    EXPECT_EQ(event.header.totalPages, pages.size());
+}
+
 TEST_F(CutOff, APolledFaxTakesItsTaskAlong) {
     const Page page = MakePage(4, 1);
     ReceiveAndStop(TaskReceiveDcx, FaxArrivals({page}, false), true);
