@@ -329,26 +329,36 @@ TEST_F(CutOff, AReceptionBesideAnotherEventsFileKeepsItsPages) {
 }
 
 // A whole .LOG of an older fax that stayed in the slot is not the reception's: the reception is completed from its
-// own pages.
+// own pages. So also when the stop came at the call's end, after the last page got its height and before the call's
+// own .LOG, where that older .LOG looks like the entry that the call's end would have written.
 TEST_F(CutOff, AnOlderFaxsLogIsNotTheReceptions) {
-    pc->Receive(TaskReceiveDcx, FaxArrivals({MakePage(3, 11), MakePage(2, 12)}));
-    const Bytes older = pc->drive.Read(FaxPc::InQueue("1.LOG"));
-    for (const QueueType queue : {QueueType::Log, QueueType::Receive}) {
-        ASSERT_EQ(pc->CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = static_cast<uint16_t>(queue)}), 0);
-    }
-    pc->RunTicks(100);
     std::vector<Page> pages;
-    for (unsigned seed = 0; seed < 7; ++seed) pages.push_back(MakePage(3 + seed, seed));
-    pages.resize(3);
-    ReceiveAndStop(TaskReceiveDcx, FaxArrivals(pages, false), false);
-    pc->drive.Write(FaxPc::InQueue("1.LOG"), older);
-    Restart();
+    for (unsigned seed = 0; seed < 3; ++seed) pages.push_back(MakePage(3 + seed, seed));
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd);
+        pc->Line().fineReceived = true;
+        pc->Receive(TaskReceiveDcx, FaxArrivals({MakePage(3, 11), MakePage(2, 12)}));
+        const Bytes older = pc->drive.Read(FaxPc::InQueue("1.LOG"));
+        for (const QueueType queue : {QueueType::Log, QueueType::Receive}) {
+            ASSERT_EQ(pc->CasResult(CasFunction::DeleteFile, {.bx = 1, .dx = static_cast<uint16_t>(queue)}), 0);
+        }
+        pc->RunTicks(100);
+        if (atTheEnd) {
+            ReceiveAndStopAtTheEnd(TaskReceiveDcx, FaxArrivals(pages), false, "1.LOG");
+        } else {
+            ReceiveAndStop(TaskReceiveDcx, FaxArrivals(pages, false), false);
+        }
+        pc->drive.Write(FaxPc::InQueue("1.LOG"), older);
+        Restart();
 
-    ExpectDcx(pages);
-    const ControlFile event = ExpectCompleted(EventType::Received);
-    EXPECT_EQ(event.header.totalPages, 3);
-    ASSERT_EQ(event.records.size(), 1);
-    EXPECT_EQ(event.records[0].pageCount, 3);
+        ExpectDcx(pages);
+        const ControlFile event = ExpectCompleted(EventType::Received);
+        EXPECT_EQ(event.header.totalPages, 3);
+        ASSERT_EQ(event.records.size(), 1);
+        EXPECT_EQ(event.records[0].pageCount, 3);
+        pc = std::make_unique<ScriptedPc>();
+        pc->Install();
+    }
 }
 
 // A stop at any write of the installation's completion: the next installation completes the fax the same way, and
@@ -389,6 +399,29 @@ TEST_F(CutOff, AStopWithinTheCompletionCompletesTheSameWayNextTime) {
             pc->Install();
         }
     }
+}
+
+// A completion that gave the last page its height before it cut the file, and was stopped between the two, left the
+// rest of a scanline behind a page that has its height: the next installation cuts it off.
+TEST_F(CutOff, ARestBehindALastPageThatHasItsHeightIsCutOff) {
+    const std::vector<Page> pages{MakePage(5, 4), MakePage(4, 5)};
+    ReceiveAndStop(TaskReceiveDcx, FaxArrivals(pages, false), false);
+    const std::string dcx = FaxPc::InQueue("1.DCX");
+    Bytes file = pc->drive.Read(dcx);
+    const size_t whole = file.size();
+    const size_t last = whole - Stored(pages.back(), true).size() - sizeof(PcxHeader);
+    PcxHeader header = RecordAt<PcxHeader>(file, last);
+    ASSERT_EQ(header.ymax, kNoScanlineYet);
+    header.ymax = static_cast<uint16_t>(pages.back().size() - 1);
+    std::ranges::copy(BytesOf(header), file.begin() + static_cast<std::ptrdiff_t>(last));
+    Append(file, PartOfARow(9, 5));
+    pc->drive.Write(dcx, file);
+    Restart();
+
+    EXPECT_EQ(pc->drive.Read(dcx).size(), whole);
+    ExpectDcx(pages);
+    const ControlFile event = ExpectCompleted(EventType::Received);
+    EXPECT_EQ(event.header.totalPages, pages.size());
 }
 
 TEST_F(CutOff, APolledFaxTakesItsTaskAlong) {
