@@ -211,16 +211,6 @@ bool CompleteFromCutShortLog(LineRecord& line, const ControlHeader& end) {
     return WriteFaxEvent(line) == PageFault::None;
 }
 
-// Beside another event's .LOG, only the .RCV is written: it is left to that event.
-bool WriteReceiveEntry(LineRecord& line) {
-    Driver& driver = line.driver;
-    dos::File event = dos::File::Open(driver.dos.files, driver.queue.ControlPath(QueueType::Receive, line.receiveSlot),
-                                      dos::OpenMode::ReadWriteDenyWrite);
-    const bool fax = line.header.transferType != TransferType::BinaryFile;
-    return event && (!fax || event.WriteAt(line.header.RecordOffset(0), line.fileRecord)) &&
-           event.WriteAt(0, line.header);
-}
-
 // As when a call brings nothing more. False when the event is gone or is to be tried at the next installation.
 bool CompleteAsFailed(LineRecord& line, LogEntry log) {
     Driver& driver = line.driver;
@@ -241,6 +231,7 @@ bool CompleteAsFailed(LineRecord& line, LogEntry log) {
     line.header.status = CasErrorCode::TimeOut;
     line.callResult = line.header.callResult;
     SealReceiveHeader(line);
+    // Beside another event's .LOG, only the .RCV is written: that .LOG is left to its event.
     if (log == LogEntry::Another) return WriteReceiveEntry(line);
     return fax ? WriteFaxEvent(line) == PageFault::None : WriteFileEvent(line);
 }

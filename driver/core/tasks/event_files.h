@@ -12,6 +12,9 @@ namespace driver {
 /// A fax: its .LOG, and then its .RCV, each the header and the one record, which names the DCX file.
 [[nodiscard]] PageFault WriteFaxEvent(LineRecord& line);
 
+/// The .RCV alone: a fax's record, and then the header, which ends its receiving.
+[[nodiscard]] bool WriteReceiveEntry(LineRecord& line);
+
 /// Files: a new .LOG of the header and the records that the .RCV holds, and then the header at the start of the .RCV.
 [[nodiscard]] bool WriteFileEvent(LineRecord& line);
 

@@ -104,12 +104,17 @@ PageFault WriteFaxEvent(LineRecord& line) {
     Driver& driver = line.driver;
     const std::string logPath = driver.queue.ControlPath(QueueType::Log, line.receiveSlot);
     if (!WriteEvent(dos::File::Create(driver.dos.files, logPath), line)) return PageFault::LogFile;
-    const std::string receivePath = driver.queue.ControlPath(QueueType::Receive, line.receiveSlot);
-    dos::File event = dos::File::Open(driver.dos.files, receivePath, dos::OpenMode::ReadWriteDenyWrite);
-    // The header last, as in the .LOG's place: until it is written, the event is still being received.
-    const bool written =
-        event && event.WriteAt(line.header.RecordOffset(0), line.fileRecord) && event.WriteAt(0, line.header);
-    return written ? PageFault::None : PageFault::ReceiveFile;
+    return WriteReceiveEntry(line) ? PageFault::None : PageFault::ReceiveFile;
+}
+
+bool WriteReceiveEntry(LineRecord& line) {
+    Driver& driver = line.driver;
+    dos::File event = dos::File::Open(driver.dos.files, driver.queue.ControlPath(QueueType::Receive, line.receiveSlot),
+                                      dos::OpenMode::ReadWriteDenyWrite);
+    // The header last: until it is written, the event is still being received.
+    const bool fax = line.header.transferType != TransferType::BinaryFile;
+    return event && (!fax || event.WriteAt(line.header.RecordOffset(0), line.fileRecord)) &&
+           event.WriteAt(0, line.header);
 }
 
 void TaskReceiveDcx(LineRecord& line) {
