@@ -155,6 +155,7 @@ std::optional<uint16_t> Queue::AllocateSlot() {
     // Received files have no fixed number, so the directory is searched for them: only where some may be left, and
     // once for all the slots tried. A search that fails could have missed some: then no slot is known to be clean.
     std::optional<std::vector<std::string>> receivedFiles;
+    const std::vector<std::string> none;
     OpenIndex index = ReadIndex();
     QueueIndexRecord record;
     for (uint16_t slot = 1; slot <= kHighestSlot && index.Read(slot, record); ++slot) {
@@ -163,7 +164,7 @@ std::optional<uint16_t> Queue::AllocateSlot() {
             receivedFiles = FindReceivedFiles();
             if (!receivedFiles) return std::nullopt;
         }
-        if (DeleteLeftovers(slot, receivedFiles.value_or(std::vector<std::string>{}))) {
+        if (DeleteLeftovers(slot, receivedFiles ? *receivedFiles : none)) {
             slotsWithReceivedFiles_.erase(slot);
             return slot;
         }
